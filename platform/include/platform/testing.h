@@ -1,0 +1,73 @@
+// The layer's testing API, for tests and xr-host only: injected input through the same
+// hardware input queue real input uses, running loops until idle, a hook for loops that
+// wait, screenshots and pixels, and fault injection for file writes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/win32.h"
+
+namespace platform::testing {
+
+// ---- input
+enum Modifier : unsigned { none = 0, shift = 1, ctrl = 2, alt = 4 };
+
+void key_down(UINT vk);
+void key_up(UINT vk);
+// Presses the modifiers, presses and releases the key, releases the modifiers. The
+// character a key types follows a US layout with the current Shift and Caps Lock state.
+void press(UINT vk, unsigned modifiers = none);
+// Types one Windows-1252 character: the key that types it with Shift as needed, or, for
+// characters no US key types (umlauts), a key event that carries the character.
+void type_char(BYTE ch, unsigned modifiers = none);
+void set_caps_lock(bool on);
+
+// Mouse input at a point in the client coordinates of `hwnd`.
+void mouse_move(HWND hwnd, POINT client);
+void mouse_down(HWND hwnd, POINT client, int button = 0);
+void mouse_up(HWND hwnd, POINT client, int button = 0);
+void click(HWND hwnd, POINT client, int button = 0);
+void double_click(HWND hwnd, POINT client);
+void drag(HWND hwnd, POINT from, POINT to);
+// The same at screen coordinates, for non-client parts (menu bar, scroll bars).
+void mouse_move_screen(POINT screen);
+void mouse_down_screen(POINT screen, int button = 0);
+void mouse_up_screen(POINT screen, int button = 0);
+void click_screen(POINT screen, int button = 0);
+
+// ---- loops
+// Retrieves, translates and dispatches messages (with no accelerators) until nothing is
+// left: no posted message, no input, no window to paint.
+void run_until_idle();
+// Runs whenever a message loop (the application's, a dialog's, a message box's, a menu's)
+// would wait for input. It usually injects the next input; when it leaves the queue empty
+// the headless display reports a deadlock and the process aborts.
+using WaitHook = std::function<void()>;
+void set_wait_hook(WaitHook hook);
+// The window of the innermost modal loop that is running (dialog, message box, menu), or
+// none.
+HWND modal_window();
+// Destroys every window, empties the queues, unregisters the application's classes and
+// releases the capture and focus: a clean window system for the next test.
+void reset_window_system();
+
+// ---- pictures
+// A PNG of the window as it shows on the desktop, pop-ups over it included.
+bool save_png(HWND hwnd, const std::string& path);
+// A pixel of the window's surface as COLORREF, in window or client coordinates.
+COLORREF window_pixel(HWND hwnd, int x, int y);
+COLORREF client_pixel(HWND hwnd, int x, int y);
+
+// ---- file write faults
+// The Nth WriteFile from now (1 = the next) fails with ERROR_DISK_FULL and writes nothing.
+void fail_write(int nth);
+// The Nth WriteFile from now stores only `bytes` bytes and reports that count.
+void short_write(int nth, DWORD bytes);
+// Every WriteFile fails once `bytes` more bytes have been written (a full disk).
+void fail_writes_after(unsigned long long bytes);
+void clear_write_faults();
+// WriteFile calls since the last clear_write_faults().
+int write_count();
+
+}  // namespace platform::testing
