@@ -126,14 +126,11 @@ class FontFace::Rasterizer : public GlyphRasterizer {
 
 namespace {
 
-// Sets the face's size and returns its metrics. Sizes are held to a range whose glyph
-// bitmaps stay small enough to cache.
-FontMetrics size_face(FT_Face face, const FaceFile& file, const FaceSize& size) {
+// The vertical metrics from the requested cell or em height; returns the em in pixels.
+// Sizes are held to a range whose glyph bitmaps stay small enough to cache.
+double size_vertically(const DesignExtent& ext, double upem, const FaceSize& size, FontMetrics& m) {
   constexpr int kMaxPixels = 2048;
-  DesignExtent ext = design_extent(face);
-  const double upem = face->units_per_EM;
   const double cell_units = static_cast<double>(ext.ascent + ext.descent);
-  FontMetrics m;
   double em = 0;
   if (size.cell > 0) {
     m.height = std::clamp(size.cell, 1, kMaxPixels);
@@ -142,41 +139,59 @@ FontMetrics size_face(FT_Face face, const FaceFile& file, const FaceSize& size) 
     em = std::clamp(size.em, 1, kMaxPixels);
     m.height = std::max(1, scaled(cell_units, em / upem));
   }
-  const double scale = em / upem;
-  m.ascent = std::clamp(scaled(static_cast<double>(ext.ascent), scale), 0, m.height);
+  m.ascent = std::clamp(scaled(static_cast<double>(ext.ascent), em / upem), 0, m.height);
   m.descent = m.height - m.ascent;
   m.internal_leading = std::max(0, m.height - static_cast<int>(std::lround(em)));
-  FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(64, std::lround(em * 64)), 72, 72);
+  return em;
+}
 
-  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-  auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
-  const bool has_os2 = os2 && os2->version != 0xFFFF;
-  if (hhea) {
-    long gap = hhea->Line_Gap - (static_cast<long>(cell_units) - (hhea->Ascender - hhea->Descender));
-    m.external_leading = std::max(0, scaled(static_cast<double>(gap), scale));
-  }
-  m.max_char_width = scaled(face->max_advance_width, scale);
-  m.fixed_pitch = FT_IS_FIXED_WIDTH(face) || (has_os2 && os2->panose[3] == 9);
+// Pitch, family, weight and slant, synthetic styles included.
+void describe_style(FT_Face face, const TT_OS2* os2, const FaceFile& file, FontMetrics& m) {
+  m.fixed_pitch = FT_IS_FIXED_WIDTH(face) || (os2 && os2->panose[3] == 9);
   m.outline_sfnt = FT_IS_SFNT(face);
-  m.family = family_of(has_os2 ? os2 : nullptr, m.fixed_pitch);
-  m.weight = has_os2 && os2->usWeightClass > 0 ? os2->usWeightClass
+  m.family = family_of(os2, m.fixed_pitch);
+  m.weight = os2 && os2->usWeightClass > 0 ? os2->usWeightClass
              : (face->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
   if (file.embolden) m.weight = std::max(m.weight, FW_BOLD);
   m.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) || file.oblique;
+}
 
+// Underline and strike-out rows, the underline kept inside the descent.
+void place_lines(FT_Face face, const TT_OS2* os2, const DesignExtent& ext, double scale, FontMetrics& m) {
   m.underline_thickness = std::max(1, scaled(face->underline_thickness, scale));
   m.underline_offset = std::max(1, scaled(-face->underline_position, scale));
   if (m.underline_offset + m.underline_thickness > m.descent)
     m.underline_offset = std::max(0, m.descent - m.underline_thickness);
-  long strike_pos = has_os2 && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : ext.ascent / 3;
-  long strike_size = has_os2 && os2->yStrikeoutSize > 0 ? os2->yStrikeoutSize : face->underline_thickness;
+  long strike_pos = os2 && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : ext.ascent / 3;
+  long strike_size = os2 && os2->yStrikeoutSize > 0 ? os2->yStrikeoutSize : face->underline_thickness;
   m.strikeout_offset = std::max(0, scaled(static_cast<double>(strike_pos), scale));
   m.strikeout_thickness = std::max(1, scaled(static_cast<double>(strike_size), scale));
+}
 
+// Sets the face's size and returns its metrics; the average width is left 0 when the
+// font does not state one.
+FontMetrics size_face(FT_Face face, const FaceFile& file, const FaceSize& size) {
+  const DesignExtent ext = design_extent(face);
+  const double upem = face->units_per_EM;
+  FontMetrics m;
+  const double em = size_vertically(ext, upem, size, m);
+  const double scale = em / upem;
+  FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(64, std::lround(em * 64)), 72, 72);
+
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 && os2->version == 0xFFFF) os2 = nullptr;
+  auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  m.design_cell = static_cast<int>(ext.ascent + ext.descent);
+  if (hhea) {
+    long gap = hhea->Line_Gap - (m.design_cell - (hhea->Ascender - hhea->Descender));
+    m.external_leading = std::max(0, scaled(static_cast<double>(gap), scale));
+  }
+  m.max_char_width = scaled(face->max_advance_width, scale);
+  describe_style(face, os2, file, m);
+  place_lines(face, os2, ext, scale, m);
   m.units_per_em = face->units_per_EM;
-  m.design_cell = static_cast<int>(cell_units);
-  m.design_ave_width = has_os2 ? os2->xAvgCharWidth : 0;
-  if (has_os2 && os2->xAvgCharWidth > 0) m.ave_char_width = scaled(os2->xAvgCharWidth, scale);
+  m.design_ave_width = os2 ? os2->xAvgCharWidth : 0;
+  if (os2 && os2->xAvgCharWidth > 0) m.ave_char_width = scaled(os2->xAvgCharWidth, scale);
   return m;
 }
 
