@@ -1,0 +1,98 @@
+// CreateFileA: the creation dispositions on top of open(2), directory refusal and the
+// share-mode check against the process's other handles.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "kernel/errors.h"
+#include "kernel/objects.h"
+#include "kernel/share.h"
+
+namespace platform::kernel {
+namespace {
+
+struct Opened {
+  UniqueFd fd;
+  bool existed = false;
+  int err = 0;
+};
+
+int access_flags(DWORD access) {
+  bool read = access & GENERIC_READ;
+  bool write = access & GENERIC_WRITE;
+  if (read && write) return O_RDWR;
+  return write ? O_WRONLY : O_RDONLY;
+}
+
+// O_NONBLOCK keeps a FIFO from blocking the open; such files are refused afterwards.
+int open_raw(LPCSTR name, int flags) { return ::open(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666); }
+
+// Truncation is left to the caller, after the share check: a refused open must not have
+// emptied the file.
+Opened open_for(LPCSTR name, DWORD access, DWORD creation) {
+  int base = access_flags(access);
+  Opened r;
+  if (creation == CREATE_NEW) {
+    r.fd.reset(open_raw(name, base | O_CREAT | O_EXCL));
+  } else if (creation == OPEN_EXISTING || creation == TRUNCATE_EXISTING) {
+    r.fd.reset(open_raw(name, base));
+    r.existed = true;
+  } else {
+    // CREATE_ALWAYS and OPEN_ALWAYS report whether the file was there; retry when it
+    // appears or vanishes between the two attempts.
+    for (int attempt = 0; attempt < 8 && !r.fd; ++attempt) {
+      r.fd.reset(open_raw(name, base));
+      r.existed = static_cast<bool>(r.fd);
+      if (r.fd || errno != ENOENT) break;
+      r.fd.reset(open_raw(name, base | O_CREAT | O_EXCL));
+      if (r.fd || errno != EEXIST) break;
+    }
+  }
+  if (!r.fd) r.err = errno;
+  return r;
+}
+
+bool acceptable_type(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISCHR(st.st_mode); }
+
+}  // namespace
+}  // namespace platform::kernel
+
+using namespace platform::kernel;
+
+extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, SECURITY_ATTRIBUTES*, DWORD creation,
+                                     DWORD, HANDLE) {
+  if (!name || !*name) return fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
+  if (creation < CREATE_NEW || creation > TRUNCATE_EXISTING) return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+  if (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE))
+    return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+
+  Opened opened = open_for(name, access, creation);
+  if (!opened.fd) {
+    DWORD code = opened.err == EEXIST ? ERROR_FILE_EXISTS : error_for_path(opened.err, name);
+    return fail(code, INVALID_HANDLE_VALUE);
+  }
+  struct stat st {};
+  if (::fstat(opened.fd.get(), &st) != 0) return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
+  // Directories (and FIFOs, sockets) are not files to read: the message list relies on
+  // this to pass over sub-folders.
+  if (!acceptable_type(st)) return fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+  if (S_ISCHR(st.st_mode)) ::fcntl(opened.fd.get(), F_SETFL, ::fcntl(opened.fd.get(), F_GETFL) & ~O_NONBLOCK);
+
+  KernelObjects& objects = kernel_objects();
+  std::lock_guard guard(objects.lock);
+  if (share_conflict(objects, st.st_dev, st.st_ino, access, share))
+    return fail(ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE);
+  bool truncate = creation == TRUNCATE_EXISTING || (creation == CREATE_ALWAYS && opened.existed);
+  if (truncate && S_ISREG(st.st_mode) && ::ftruncate(opened.fd.get(), 0) != 0)
+    return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
+
+  FileObject file{std::move(opened.fd), access & (GENERIC_READ | GENERIC_WRITE),
+                  share & (FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE), st.st_dev, st.st_ino};
+  HANDLE handle = add_object(objects, KernelObject{std::move(file)});
+  if (handle == INVALID_HANDLE_VALUE) return fail(ERROR_TOO_MANY_OPEN_FILES, INVALID_HANDLE_VALUE);
+  bool reopened = opened.existed && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS);
+  SetLastError(reopened ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}

@@ -1,0 +1,76 @@
+// Loops that move whole buffers between memory and descriptors.
+#include "kernel/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "kernel/errors.h"
+#include "kernel/unique_fd.h"
+#include "testing/file_faults.h"
+
+namespace platform::kernel {
+
+Transfer read_fully(int fd, void* buffer, size_t size) {
+  auto* out = static_cast<char*>(buffer);
+  Transfer t;
+  while (t.bytes < size) {
+    ssize_t n = ::read(fd, out + t.bytes, size - t.bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      t.error = error_from_errno(errno, ERROR_READ_FAULT);
+      break;
+    }
+    if (n == 0) break;
+    t.bytes += static_cast<size_t>(n);
+  }
+  return t;
+}
+
+Transfer write_fully(int fd, const void* data, size_t size) {
+  write_faults::Decision decision = write_faults::next_write(size);
+  const auto* in = static_cast<const char*>(data);
+  Transfer t;
+  while (t.bytes < decision.allowed) {
+    ssize_t n = ::write(fd, in + t.bytes, decision.allowed - t.bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      t.error = n < 0 ? error_from_errno(errno, ERROR_WRITE_FAULT) : ERROR_WRITE_FAULT;
+      return t;
+    }
+    t.bytes += static_cast<size_t>(n);
+  }
+  if (decision.fail) t.error = ERROR_DISK_FULL;
+  return t;
+}
+
+std::optional<std::string> read_whole_file(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    return std::nullopt;
+  }
+  std::string bytes;
+  bytes.resize(static_cast<size_t>(st.st_size));
+  Transfer t = read_fully(fd.get(), bytes.data(), bytes.size());
+  if (t.error != ERROR_SUCCESS) {
+    errno = EIO;
+    return std::nullopt;
+  }
+  // The file may have grown or shrunk since fstat; keep what is there now.
+  bytes.resize(t.bytes);
+  char more[4096];
+  for (;;) {
+    Transfer extra = read_fully(fd.get(), more, sizeof more);
+    bytes.append(more, extra.bytes);
+    if (extra.bytes < sizeof more) break;
+  }
+  return bytes;
+}
+
+}  // namespace platform::kernel
