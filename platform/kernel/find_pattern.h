@@ -1,0 +1,20 @@
+// File name patterns and the listing order of directory searches.
+#pragma once
+
+#include <string_view>
+
+namespace platform::kernel {
+
+bool has_wildcards(std::string_view pattern);
+
+// The platform's matching of a name against a pattern of '*' (any run) and '?' (any one
+// character), letters a-z without regard to case. Two old rules hold as on the platform:
+// a pattern ending in ".*" also matches the names its part before ".*" matches (so "*.*"
+// matches every name), and a pattern ending in "." matches only names without a dot
+// ("." and ".." count as such), so "*." lists the names without an extension.
+bool name_matches(std::string_view pattern, std::string_view name);
+
+// Listing order: by name with a-z folded, ties in byte order.
+bool listed_before(std::string_view a, std::string_view b);
+
+}  // namespace platform::kernel
