@@ -47,6 +47,8 @@ class Display {
   // it into the input queue (input.h). Returns false when no input can ever arrive, so
   // that a loop reports a deadlock instead of hanging.
   virtual bool wait_input() = 0;
+  // Moves native input that has already arrived into the input queue, without waiting.
+  virtual void poll_input() {}
 };
 
 Display& display();

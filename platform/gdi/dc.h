@@ -19,6 +19,8 @@ struct DcTarget {
 HDC create_dc(const DcTarget& target);
 void release_dc(HDC dc);       // also forgets the objects selected into it
 bool is_dc(HDC dc);
+// Blends straight-alpha 0xAARRGGBB pixels at logical (x, y), clipped as all drawing is.
+void draw_argb(HDC dc, int x, int y, const uint32_t* argb, int w, int h);
 HWND dc_window(HDC dc);
 
 }  // namespace platform::gdi

@@ -25,7 +25,8 @@ struct Event {
   Kind kind = key_down;
   UINT vk = 0;           // virtual key of key events
   UINT scan = 0;         // scan code, for lParam bits 16-23
-  BYTE ch = 0;           // the Windows-1252 character the key types, 0 for none
+  BYTE ch = 0;           // the Windows-1252 character the key types (with has_char)
+  bool has_char = false; // false: the layer derives the character from a US layout
   bool extended = false; // lParam bit 24
   int button = 0;        // 0 left, 1 right, 2 middle
   int wheel_delta = 0;   // multiples of 120

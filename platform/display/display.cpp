@@ -1,0 +1,51 @@
+// Choosing the display: XR_DISPLAY=headless or x11; unset, x11 when DISPLAY is set.
+#include "display/display.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+std::unique_ptr<Display>& current() {
+  static std::unique_ptr<Display> d;
+  return d;
+}
+
+bool wants_x11() {
+  const char* choice = std::getenv("XR_DISPLAY");
+  if (choice && *choice) return std::strcmp(choice, "x11") == 0;
+  const char* x = std::getenv("DISPLAY");
+  return x && *x;
+}
+
+}  // namespace
+
+bool open_display(std::string* reason) {
+  if (current()) return true;
+  if (!wants_x11()) {
+    current() = make_headless_display();
+    return true;
+  }
+  std::string why;
+  current() = make_x11_display(&why);
+  if (current()) return true;
+  if (reason) *reason = why;
+  return false;
+}
+
+Display& display() {
+  if (!current() && !open_display(nullptr)) current() = make_headless_display();
+  return *current();
+}
+
+void set_display(std::unique_ptr<Display> d) { current() = std::move(d); }
+
+#ifndef PLATFORM_HAVE_X11
+std::unique_ptr<Display> make_x11_display(std::string* reason) {
+  if (reason) *reason = "this build has no X11 display";
+  return nullptr;
+}
+#endif
+
+}  // namespace platform

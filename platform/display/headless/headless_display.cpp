@@ -1,0 +1,29 @@
+// The headless display: a 1024 x 768 virtual desktop whose windows live only as
+// surfaces in memory. It has no input of its own; tests inject it.
+#include "display/display.h"
+
+namespace platform {
+namespace {
+
+class HeadlessDisplay final : public Display {
+ public:
+  std::string_view name() const override { return "headless"; }
+  SIZE desktop_size() const override { return SIZE{1024, 768}; }
+  void create_window(const TopLevel&, Surface&) override {}
+  void destroy_window(HWND) override {}
+  void show_window(HWND, bool, int) override {}
+  void move_window(HWND, const RECT&, const RECT&) override {}
+  void set_title(HWND, std::string_view) override {}
+  void set_icon(HWND, const ICONIMAGEA*) override {}
+  void set_cursor(HCURSOR) override {}
+  void set_focus(HWND) override {}
+  void set_capture(HWND, bool) override {}
+  void present(HWND, const Surface&, const RECT&) override {}
+  bool wait_input() override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<Display> make_headless_display() { return std::make_unique<HeadlessDisplay>(); }
+
+}  // namespace platform

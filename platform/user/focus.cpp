@@ -1,0 +1,162 @@
+// Activation of top-level windows, the keyboard focus and the mouse capture, with the
+// platform's notifications (WM_ACTIVATE, WM_KILLFOCUS before WM_SETFOCUS,
+// WM_CAPTURECHANGED), and what happens to them when windows go away.
+#include "user/focus.h"
+
+#include "user/window.h"
+
+namespace platform::user {
+namespace {
+
+HWND g_focus = nullptr;
+HWND g_active = nullptr;
+HWND g_capture = nullptr;
+
+bool inside(HWND hwnd, HWND root) { return hwnd && (hwnd == root || is_descendant(root, hwnd)); }
+
+void raise_top_level(HWND top) {
+  Window* d = find_even_destroying(desktop());
+  auto& c = d->children;
+  std::erase(c, top);
+  c.insert(c.begin(), top);
+}
+
+void change_focus(HWND hwnd) {
+  HWND old = g_focus;
+  if (old == hwnd) return;
+  g_focus = hwnd;
+  if (old && find(old)) send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+  if (hwnd && g_focus == hwnd && find(hwnd)) send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+}
+
+bool can_activate(Window* w) { return w && w->visible() && w->enabled && !w->is_child(); }
+
+}  // namespace
+
+HWND active_window() { return g_active; }
+
+void activate(HWND top, int how) {
+  Window* w = find(top);
+  if (!w || w->is_child()) return;
+  raise_top_level(top);
+  if (g_active == top) return;
+  HWND old = g_active;
+  if (g_focus && !inside(g_focus, top)) change_focus(nullptr);
+  g_active = top;
+  if (old && find(old)) {
+    send(old, WM_NCACTIVATE, FALSE, 0);
+    send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
+  }
+  if (!(w = find(top)) || g_active != top) return;
+  display().set_focus(top);
+  send(w, WM_NCACTIVATE, TRUE, 0);
+  bool minimized = w->show_state == SW_SHOWMINIMIZED;
+  if ((w = find(top))) send(w, WM_ACTIVATE, MAKEWPARAM(how, minimized), reinterpret_cast<LPARAM>(old));
+}
+
+void activate_another(HWND leaving) {
+  Window* w = find_even_destroying(leaving);
+  if (g_active == leaving) g_active = nullptr;
+  if (w && w->owner && can_activate(find(w->owner))) {
+    activate(w->owner, WA_ACTIVE);
+    return;
+  }
+  for (HWND h : top_levels()) {
+    Window* t = find(h);
+    if (h != leaving && can_activate(t) && !(t->ex_style & WS_EX_TOOLWINDOW)) {
+      activate(h, WA_ACTIVE);
+      return;
+    }
+  }
+  change_focus(nullptr);
+}
+
+void release_focus_and_capture(HWND hwnd) {
+  if (inside(g_capture, hwnd)) ReleaseCapture();
+  Window* w = find_even_destroying(hwnd);
+  if (!w) return;
+  if (inside(g_focus, hwnd)) {
+    // A child hands the focus to its parent; a top-level window to the next window.
+    if (w->is_child() && find(w->parent))
+      SetFocus(w->parent);
+    else
+      change_focus(nullptr);
+  }
+  if (!w->is_child() && g_active == hwnd) activate_another(hwnd);
+}
+
+void disabling_window(HWND hwnd) {
+  if (inside(g_capture, hwnd)) ReleaseCapture();
+  if (inside(g_focus, hwnd)) change_focus(nullptr);
+}
+
+void forget_window(HWND hwnd) {
+  if (g_focus == hwnd) g_focus = nullptr;
+  if (g_active == hwnd) g_active = nullptr;
+  if (g_capture == hwnd) g_capture = nullptr;
+}
+
+void reset_focus() { g_focus = g_active = g_capture = nullptr; }
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+HWND WINAPI SetFocus(HWND hwnd) {
+  HWND old = g_focus;
+  if (!hwnd) {
+    change_focus(nullptr);
+    return old;
+  }
+  Window* w = find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  Window* top = top_level_of(w);
+  if (top && top->hwnd != g_active) activate(top->hwnd, WA_ACTIVE);
+  if (!find(hwnd)) return old;
+  change_focus(hwnd);
+  return old;
+}
+
+HWND WINAPI GetFocus(void) { return g_focus; }
+
+HWND WINAPI GetActiveWindow(void) { return g_active; }
+
+HWND WINAPI SetActiveWindow(HWND hwnd) {
+  HWND old = g_active;
+  activate(hwnd, WA_ACTIVE);
+  return old;
+}
+
+HWND WINAPI GetForegroundWindow(void) { return g_active; }
+
+BOOL WINAPI SetForegroundWindow(HWND hwnd) {
+  Window* w = find(hwnd);
+  if (!w) return FALSE;
+  Window* top = top_level_of(w);
+  activate(top->hwnd, WA_ACTIVE);
+  return TRUE;
+}
+
+HWND WINAPI SetCapture(HWND hwnd) {
+  HWND old = g_capture;
+  if (!find(hwnd)) return old;
+  g_capture = hwnd;
+  if (old && old != hwnd && find(old)) send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  if (Window* top = top_level_of(find(hwnd))) platform::display().set_capture(top->hwnd, true);
+  return old;
+}
+
+BOOL WINAPI ReleaseCapture(void) {
+  HWND old = g_capture;
+  g_capture = nullptr;
+  if (old) {
+    if (Window* top = top_level_of(find_even_destroying(old))) platform::display().set_capture(top->hwnd, false);
+    if (find(old)) send(old, WM_CAPTURECHANGED, 0, 0);
+  }
+  return TRUE;
+}
+
+HWND WINAPI GetCapture(void) { return g_capture; }
