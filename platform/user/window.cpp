@@ -38,10 +38,9 @@ HWND make_desktop() {
 
 // ---------------------------------------------------------------- table and tree
 
-Window* find(HWND hwnd) {
-  Window* w = table().get(handle_value(hwnd));
-  return (w && !w->destroying) ? w : nullptr;
-}
+// Windows stay reachable while they are being destroyed: the platform lets their
+// procedures, and their children's, send messages during WM_DESTROY.
+Window* find(HWND hwnd) { return table().get(handle_value(hwnd)); }
 
 Window* find_even_destroying(HWND hwnd) { return table().get(handle_value(hwnd)); }
 
@@ -254,6 +253,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  if (w->destroying) return TRUE;
   if (!w->is_child()) destroy_owned(hwnd);
   if (!(w = find(hwnd))) return TRUE;
   if (w->visible()) {
@@ -262,8 +262,6 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     if (!(w = find(hwnd))) return TRUE;
   }
   release_focus_and_capture(hwnd);
-  // Handles stay valid for the window procedures during WM_DESTROY, yet IsWindow already
-  // says the window is going, so nothing re-enters the destruction.
   destroy_tree_begin(hwnd);
   return TRUE;
 }

@@ -72,7 +72,7 @@ struct Window {
 };
 
 // ---- lookup and tree
-Window* find(HWND hwnd);           // nullptr for unknown handles and windows being destroyed
+Window* find(HWND hwnd);           // nullptr for unknown handles
 Window* find_even_destroying(HWND hwnd);
 HWND desktop();
 Window* top_level_of(Window* w);   // the window itself when it is top-level

@@ -1,5 +1,4 @@
-// Stand-ins for the menu bar and the dialog manager until their own files exist: no menu
-// item, no dialog keys.
+// Stand-ins for the menu bar until menu.cpp exists: a bar with no items.
 #include "user/window.h"
 
 namespace platform::user {
@@ -11,5 +10,4 @@ int menu_bar_mnemonic(Window*, BYTE) { return -1; }
 
 }  // namespace platform::user
 
-BOOL WINAPI IsDialogMessageA(HWND, LPMSG) { return FALSE; }
 BOOL WINAPI DestroyMenu(HMENU) { return FALSE; }
