@@ -38,7 +38,7 @@ bool save_png(HWND hwnd, const std::string& path) {
   user::present_all();
   RECT area = user::window_rect_on_screen(w);
   Surface s = compose(area);
-  return gdi::write_png(s, RECT{0, 0, s.width, s.height}, path);
+  return write_png(s, RECT{0, 0, s.width, s.height}, path);
 }
 
 COLORREF window_pixel(HWND hwnd, int x, int y) {

@@ -64,7 +64,8 @@ void convert_key(const input::Event& e, std::deque<MSG>& out) {
   apply_key(g_async, e.vk, is_down);
   HWND target = GetFocus();
   bool sys = down(g_async, VK_MENU) && !down(g_async, VK_CONTROL);
-  if (alt_menu_key(e.vk) && !down(g_async, VK_CONTROL)) sys = true;
+  // Alt itself and F10 are system keys when pressed; Alt's release comes as WM_KEYUP.
+  if (alt_menu_key(e.vk) && !down(g_async, VK_CONTROL) && (is_down || e.vk == VK_F10)) sys = true;
   if (!target) {
     target = active_window();
     sys = true;  // keys without a focus window go to the active window as system keys

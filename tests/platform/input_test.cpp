@@ -131,8 +131,12 @@ TEST_F(Input, CaptureTakesTheMouseEverywhere) {
   t::mouse_move_screen(POINT{390, 290});
   t::run_until_idle();
   auto moves = Recorder::messages(kid, {WM_MOUSEMOVE});
-  ASSERT_EQ(moves.size(), 1u);
-  EXPECT_EQ(GET_X_LPARAM(Recorder::log().back().lp), 290);
+  ASSERT_EQ(moves.size(), 1u) << Recorder::names(Recorder::messages());
+  for (auto& r : Recorder::log()) {
+    if (r.msg == WM_MOUSEMOVE) {
+      EXPECT_EQ(GET_X_LPARAM(r.lp), 290);
+    }
+  }
   HWND other = child(parent, 100, 100, 10, 10);
   Recorder::clear();
   SetCapture(other);

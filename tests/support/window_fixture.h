@@ -35,6 +35,9 @@ class Recorder {
 };
 
 class WindowTest : public ::testing::Test {
+ public:
+  static HINSTANCE instance();
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -44,7 +47,6 @@ class WindowTest : public ::testing::Test {
            UINT class_style = 0);
   // A recording child window.
   HWND child(HWND parent, int x, int y, int w, int h, DWORD style = WS_CHILD | WS_VISIBLE, int id = 0);
-  static HINSTANCE instance();
 };
 
 }  // namespace xrtest
