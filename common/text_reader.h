@@ -1,0 +1,25 @@
+// TextReader: a text file read line by line through a buffer of 260 bytes. A line ends
+// at a CR; every LF is dropped wherever it stands; the end of the file ends the last
+// line, so a file that ends with a line end yields one more, empty line. Callers read
+// lines while atEnd is 0.
+#pragma once
+
+#include "common/str255.h"
+
+struct TextReader {
+  HANDLE handle;       // the open file; INVALID_HANDLE_VALUE after closing
+  CHAR name[261];      // the file's path, copied at opening
+  BYTE buffer[260];    // the block of the file read last
+  DWORD count;         // bytes in the buffer
+  DWORD position;      // index of the next byte of the buffer to examine
+  BYTE atEnd;          // 1 once a read delivered no byte
+};
+
+// Opens the file for reading (others may read too; it must exist) and reads its first
+// block. False when it cannot be opened; the reader is then at its end.
+BOOL OpenText(LPCSTR path, TextReader& reader);
+// The next line, at most 255 characters (longer lines are consumed whole). Read errors
+// count as the end of the file.
+Str255 ReadLine(TextReader& reader);
+// Closes the file; true when the platform closed it.
+BOOL CloseText(TextReader& reader);
