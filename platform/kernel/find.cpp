@@ -85,8 +85,8 @@ extern "C" HANDLE WINAPI FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) 
   std::string_view whole(pattern);
   size_t slash = whole.rfind('/');
   std::string folder(slash == std::string_view::npos ? std::string_view(".") : folder_of(whole));
-  std::string_view spec = slash == std::string_view::npos ? whole : whole.substr(slash + 1);
-  if (spec.empty()) return fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
+  std::string_view name_pattern = slash == std::string_view::npos ? whole : whole.substr(slash + 1);
+  if (name_pattern.empty()) return fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
 
   SearchObject search;
   search.folder.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -95,9 +95,9 @@ extern "C" HANDLE WINAPI FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) 
     return fail(code, INVALID_HANDLE_VALUE);
   }
   // A name without wildcards finds that one entry, file or folder.
-  if (!has_wildcards(spec)) {
-    search.names.emplace_back(spec);
-  } else if (!list_matches(search.folder.get(), spec, search.names)) {
+  if (!has_wildcards(name_pattern)) {
+    search.names.emplace_back(name_pattern);
+  } else if (!list_matches(search.folder.get(), name_pattern, search.names)) {
     return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
   }
   if (!hand_out_next(search, data)) return fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
