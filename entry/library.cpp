@@ -1,0 +1,18 @@
+// The library's module instance, the session reference and the exit chain.
+#include "entry/library.h"
+
+#include "entry/session_record.h"
+
+HINSTANCE LibraryInstance = nullptr;
+ExitProcedure ExitProc = nullptr;
+SessionRecord* Session = nullptr;
+
+// Each exit procedure puts back the one it replaced, so the chain unwinds in reverse
+// order of installation.
+void RunExitProcedures() {
+  while (ExitProc) {
+    ExitProcedure current = ExitProc;
+    current();
+    if (ExitProc == current) ExitProc = nullptr;
+  }
+}

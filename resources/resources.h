@@ -1,0 +1,17 @@
+// The library's resources: the menu "XR", the accelerator table "XR", the icon "XR" and
+// the dialog "MMAIL", compiled in as tables and handed to the platform for an instance.
+#pragma once
+
+#include "platform/win32.h"
+
+extern const MENUITEMTEMPLATEA XrMenu[];
+extern const int XrMenuCount;
+extern const ACCEL XrAccelerators[];
+extern const int XrAcceleratorCount;
+extern const ICONIMAGEA XrIcon;
+extern const DLGTEMPLATEA MmailDialog;
+
+// Dialog item ids of "MMAIL".
+constexpr int IDC_MMAIL_FOLDERS = 101;
+
+BOOL RegisterLibraryResources(HINSTANCE instance);
