@@ -137,6 +137,7 @@ void place_new(Window* w, int x, int y, int cx, int cy) {
     w->surface = std::make_unique<Surface>();
     w->surface->resize(cx, cy);
     display().create_window(describe_top_level(w), *w->surface);
+    if (w->cls->icon) display().set_icon(w->hwnd, icon_image(w->cls->icon));
   }
 }
 
