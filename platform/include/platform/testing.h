@@ -1,6 +1,6 @@
 // The layer's testing API, for tests and xr-host only: injected input through the same
 // hardware input queue real input uses, running loops until idle, a hook for loops that
-// wait, screenshots and pixels, and fault injection for file writes.
+// wait, screenshots and pixels, fault injection for file writes, and the display choice.
 #pragma once
 
 #include <functional>
@@ -69,5 +69,14 @@ void fail_writes_after(unsigned long long bytes);
 void clear_write_faults();
 // WriteFile calls since the last clear_write_faults().
 int write_count();
+
+// ---- display
+// Opens the display the environment asks for (XR_DISPLAY=headless|x11, else x11 when
+// DISPLAY is set, else headless) unless one is open already. False, with a one-line
+// reason, when that display cannot be shown.
+bool open_display(std::string* reason);
+// The display in use, "headless" or "x11". When none is open yet it opens the chosen one,
+// or the headless one when that cannot be shown.
+std::string display_name();
 
 }  // namespace platform::testing
