@@ -1,0 +1,41 @@
+// The key script of xr-host: blank-separated tokens naming keys, characters, mouse
+// actions in the message centre's client area, screenshots and idle moments.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace xrhost {
+
+// Modifier bits of a key or character, the same bits the testing API's press() takes.
+enum ModifierBit : unsigned { ShiftBit = 1, CtrlBit = 2, AltBit = 4 };
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Step {
+  enum class Kind { key, character, click, double_click, drag, shot, wait };
+  Kind kind = Kind::wait;
+  UINT vk = 0;             // key: the virtual key
+  char ch = 0;             // character: a..z, A..Z or 0..9
+  unsigned modifiers = 0;  // key and character: ModifierBit set
+  Point from;              // click, double_click, drag: client coordinates
+  Point to;                // drag: where the button is released
+  std::string file;        // shot: the PNG to write
+  bool operator==(const Step&) const = default;
+};
+
+// Splits a script into steps. False, with the offending token named in `error`, for the
+// first token that is not understood; `steps` then holds nothing.
+bool parse_script(std::string_view script, std::vector<Step>* steps, std::string* error);
+
+// One token's steps: the script form of a step, for messages and test output.
+std::string describe(const Step& step);
+
+}  // namespace xrhost

@@ -1,0 +1,172 @@
+// The working copy of the demo store: where it lives, made once as an exact copy, the
+// repository's tree untouched, an existing copy kept as it is; and host folders as the
+// record holds them.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "host_demo.h"
+#include "support/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using xrtest::read_file;
+using xrtest::TempDir;
+using xrtest::write_file;
+
+struct FolderCase {
+  const char* label;
+  const char* xdg;
+  const char* home;
+  const char* folder;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.label; }
+
+class WorkingCopyFolder : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(WorkingCopyFolder, FollowsTheDataHome) {
+  EXPECT_EQ(xrhost::working_copy_folder(GetParam().xdg, GetParam().home), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, WorkingCopyFolder,
+    ::testing::Values(FolderCase{"xdg", "/srv/data", "/home/u", "/srv/data/depeschenhaus/"},
+                      FolderCase{"xdg_slash", "/srv/data/", "/home/u", "/srv/data/depeschenhaus/"},
+                      FolderCase{"xdg_empty", "", "/home/u", "/home/u/.local/share/depeschenhaus/"},
+                      FolderCase{"xdg_unset", nullptr, "/home/u/", "/home/u/.local/share/depeschenhaus/"},
+                      FolderCase{"xdg_relative", "data", "/home/u", "/home/u/.local/share/depeschenhaus/"},
+                      FolderCase{"nothing", nullptr, nullptr, ""}, FolderCase{"home_empty", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Every file below a folder with its bytes, by relative path.
+std::map<std::string, std::string> tree(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string rel = fs::relative(entry.path(), root).string();
+    files[rel] = entry.is_directory() ? std::string("<folder>") : read_file(entry.path().string());
+  }
+  return files;
+}
+
+unsigned mode_of(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+class WorkingCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    demo = dir.folder("repo/demo");
+    dir.folder("repo/demo/mail/Eingang");
+    write_file(demo + "mail.ini", "[POP]\r\nm=mail\r\n");
+    write_file(demo + "texts.ini", "[N]\r\nC=Nachricht wirklich l\xF6schen?\r\n");
+    write_file(demo + "mail/Eingang/00000001", "Subject: Gr\xFC\xDF" "e\r\n\r\nText\r\n");
+    write_file(demo + "mail/Eingang/SEQ", std::string("\x02\x00\x00\x00", 4));
+    ::chmod((demo + "mail/Eingang/00000001").c_str(), 0444);
+    before = tree(demo);
+    copy = dir.path() + "data/depeschenhaus/";
+  }
+
+  bool ensure(std::string* error) { return xrhost::ensure_working_copy(demo, copy, error); }
+
+  TempDir dir;
+  std::string demo, copy;
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(WorkingCopy, IsAnExactCopyAndLeavesTheRepositoryAsItWas) {
+  std::string error;
+  ASSERT_TRUE(ensure(&error)) << error;
+  EXPECT_EQ(tree(copy), before);
+  EXPECT_EQ(tree(demo), before);
+  // The message centre rewrites messages in place, so the copy must be writable.
+  EXPECT_NE(mode_of(copy + "mail/Eingang/00000001") & S_IWUSR, 0u);
+  EXPECT_EQ(mode_of(demo + "mail/Eingang/00000001") & 0777, 0444u);
+}
+
+TEST_F(WorkingCopy, IsMadeOnceAndThenKeptAsItIs) {
+  std::string error;
+  ASSERT_TRUE(ensure(&error)) << error;
+  write_file(copy + "xr.ini", "[XR]\r\nA=120\r\n");
+  write_file(copy + "mail/Eingang/00000001", "changed");
+  fs::remove(copy + "mail/Eingang/SEQ");
+  auto used = tree(copy);
+  ASSERT_TRUE(ensure(&error)) << error;
+  EXPECT_EQ(tree(copy), used);
+  EXPECT_EQ(tree(demo), before);
+}
+
+TEST_F(WorkingCopy, LeavesNothingElseBesideIt) {
+  std::string error;
+  ASSERT_TRUE(ensure(&error)) << error;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path() + "data")) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"depeschenhaus"});
+}
+
+TEST_F(WorkingCopy, AnEmptyExistingFolderIsUsedAsItIs) {
+  fs::create_directories(copy);
+  std::string error;
+  ASSERT_TRUE(ensure(&error)) << error;
+  EXPECT_TRUE(fs::is_empty(copy));
+}
+
+TEST_F(WorkingCopy, AFileInItsPlaceIsReported) {
+  fs::create_directories(dir.path() + "data");
+  write_file(dir.path() + "data/depeschenhaus", "not a folder");
+  std::string error;
+  EXPECT_FALSE(ensure(&error));
+  EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
+  EXPECT_EQ(read_file(dir.path() + "data/depeschenhaus"), "not a folder");
+}
+
+TEST_F(WorkingCopy, AMissingDemoStoreMakesNoCopy) {
+  fs::remove_all(demo);
+  std::string error;
+  EXPECT_FALSE(ensure(&error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(WorkingCopy, AFolderThatCannotBeMadeIsReported) {
+  write_file(dir.file("data"), "a file where the data folder should be");
+  std::string error;
+  EXPECT_FALSE(ensure(&error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST(HostDirectory, IsAbsoluteNormalisedAndClosedWithASlash) {
+  TempDir dir;
+  std::string inner = dir.folder("base");
+  std::string directory, error;
+  ASSERT_TRUE(xrhost::host_directory(dir.path() + "base/../base", &directory, &error)) << error;
+  EXPECT_EQ(directory, inner);
+  ASSERT_TRUE(xrhost::host_directory(dir.path() + "base", &directory, &error)) << error;
+  EXPECT_EQ(directory, inner);
+}
+
+TEST(HostDirectory, ARelativeFolderIsTakenFromTheCurrentOne) {
+  std::string directory, error;
+  ASSERT_TRUE(xrhost::host_directory(".", &directory, &error)) << error;
+  EXPECT_EQ(directory, (fs::current_path() / "").string());
+}
+
+TEST(HostDirectory, AMissingFolderOrAFileIsRefused) {
+  TempDir dir;
+  write_file(dir.file("plain"), "x");
+  std::string directory, error;
+  EXPECT_FALSE(xrhost::host_directory(dir.file("missing"), &directory, &error));
+  EXPECT_NE(error.find("is not a folder"), std::string::npos);
+  EXPECT_FALSE(xrhost::host_directory(dir.file("plain"), &directory, &error));
+}
+
+}  // namespace
