@@ -1,0 +1,62 @@
+// Private installations of xr-host for whole-run tests, and reading what the runs leave.
+#include "host_program.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace xrtest {
+
+std::string built(const std::string& name) { return std::string(XR_BIN_DIR) + "/" + name; }
+
+HostProgram::HostProgram() : m_program(built("xr-host")) {
+  m_base = m_dir.folder("base");
+  m_data = m_dir.folder("data");
+  m_dir.folder("bin");
+  m_dir.folder("scratch");
+}
+
+void HostProgram::use_build_folder() { m_program = built("xr-host"); }
+
+// LoadLibraryA looks beside the running program first, so a copy of the program finds the
+// library copied beside it.
+void HostProgram::install(const std::string& library) {
+  m_program = m_dir.file("bin/xr-host");
+  fs::copy_file(built("xr-host"), m_program, fs::copy_options::overwrite_existing);
+  fs::permissions(m_program, fs::perms::owner_all);
+  fs::copy_file(built(library), m_dir.file("bin/libxr.so"), fs::copy_options::overwrite_existing);
+}
+
+void HostProgram::install_broken_library() {
+  m_program = m_dir.file("bin/xr-host");
+  fs::copy_file(built("xr-host"), m_program, fs::copy_options::overwrite_existing);
+  fs::permissions(m_program, fs::perms::owner_all);
+  write_file(m_dir.file("bin/libxr.so"), "this is not a shared library\n");
+}
+
+RunResult HostProgram::run(const std::vector<std::string>& args, const EnvChanges& env, int timeout_seconds) {
+  EnvChanges all{{"XDG_DATA_HOME", m_data}, {"HOME", m_dir.folder("home")}};
+  all.insert(all.end(), env.begin(), env.end());
+  return run_program(m_program, args, all, m_dir.file("scratch/"), timeout_seconds, m_dir.path());
+}
+
+std::vector<std::string> lines_starting(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines_of(text))
+    if (line.starts_with(prefix)) found.push_back(line);
+  return found;
+}
+
+std::pair<int, int> png_size(const std::string& path) {
+  std::string bytes = read_file(path);
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
+  auto be32 = [&](size_t at) {
+    int v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+}  // namespace xrtest
