@@ -1,0 +1,89 @@
+// The header lines the summary uses, the sender rule and the reply address taken from
+// the sender when no reply-to line names one.
+#include "mailstore/summary.h"
+
+#include <string_view>
+
+#include "common/prefix.h"
+#include "common/text_reader.h"
+
+namespace {
+
+// The sender text of the last "From: " line, kept while the header is read.
+struct SenderText {
+  Str255 raw;
+};
+
+void SetField(CHAR* field, size_t length, std::string_view text) {
+  if (text.size() > length) text = text.substr(0, length);
+  text.copy(field, text.size());
+  field[text.size()] = '\0';
+}
+
+// The rest of a line after a pattern of `patternLength` characters.
+std::string_view Rest(const Str255& line, size_t patternLength) { return line.view().substr(patternLength); }
+
+std::string_view Limited(std::string_view text, size_t length) { return text.substr(0, length); }
+
+// The quoted display name: after the first double quote, up to the next one.
+std::string_view DisplayName(std::string_view t) {
+  size_t open = t.find('"');
+  if (open == std::string_view::npos) return t;
+  t.remove_prefix(open + 1);
+  return t.substr(0, t.find('"'));
+}
+
+// The address between the first "<" and the first ">" after it.
+std::string_view AngleAddress(std::string_view raw) {
+  size_t open = raw.find('<');
+  if (open != std::string_view::npos) raw.remove_prefix(open + 1);
+  return raw.substr(0, raw.find('>'));
+}
+
+void ApplySenderRule(MessageItem* item, SenderText& sender, std::string_view rest) {
+  std::string_view t = Limited(rest, SummaryTextLength);
+  sender.raw = Str255(t);
+  if (item->from[0] == '\0') SetField(item->from, SummaryTextLength, DisplayName(t));
+}
+
+// The weekday and its comma go; the blank after the comma stays.
+void SetDate(MessageItem* item, std::string_view rest) {
+  std::string_view date = Limited(rest, DateTextLength);
+  size_t comma = date.find(',');
+  if (comma != std::string_view::npos) date.remove_prefix(comma + 1);
+  SetField(item->date, DateTextLength, date);
+}
+
+// The first of the tests that matches, and only that one.
+void ApplyHeaderLine(MessageItem* item, SenderText& sender, const Str255& line) {
+  static const Str255 subject("SUBJECT: "), from("FROM: "), replyTo("REPLY-TO: "), date("DATE: "),
+      status("STATUS: R");
+  if (item->subject[0] == '\0' && StartsWithText(subject, line))
+    SetField(item->subject, SummaryTextLength, Rest(line, subject.length()));
+  else if (StartsWithText(from, line))
+    ApplySenderRule(item, sender, Rest(line, from.length()));
+  else if (item->replyTo[0] == '\0' && StartsWithText(replyTo, line))
+    SetField(item->replyTo, SummaryTextLength, Rest(line, replyTo.length()));
+  else if (item->date[0] == '\0' && StartsWithText(date, line))
+    SetDate(item, Rest(line, date.length()));
+  else if (StartsWithText(status, line))
+    item->read = 1;
+}
+
+}  // namespace
+
+BOOL ReadSummary(MessageItem* item) {
+  TextReader reader;
+  if (!OpenText(item->path, reader)) return FALSE;
+  DWORD size = GetFileSize(reader.handle, nullptr);
+  item->size = size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS ? 0 : size;
+  SenderText sender;
+  while (!reader.atEnd) {
+    Str255 line = ReadLine(reader);
+    if (line.empty()) break;
+    ApplyHeaderLine(item, sender, line);
+  }
+  CloseText(reader);
+  if (item->replyTo[0] == '\0') SetField(item->replyTo, SummaryTextLength, AngleAddress(sender.raw.view()));
+  return TRUE;
+}

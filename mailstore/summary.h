@@ -1,0 +1,9 @@
+// ReadSummary: a message file's header lines read into its MessageItem (subject, sender,
+// reply address, date, read flag) and the file's size.
+#pragma once
+
+#include "mailstore/message_item.h"
+
+// Fills the record whose `path` is set. FALSE when the file cannot be opened (a
+// sub-directory cannot either); otherwise TRUE, whatever the header held.
+BOOL ReadSummary(MessageItem* item);
