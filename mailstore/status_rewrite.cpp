@@ -1,0 +1,145 @@
+// WriteWithStatusLine: a block reader over the message, a buffered writer into the copy,
+// and the line splitting between them, which holds back nothing but a count of line
+// feeds, so lines of any length pass whole.
+#include "mailstore/status_rewrite.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr BYTE CarriageReturn = 0x0D;
+constexpr BYTE LineFeed = 0x0A;
+constexpr DWORD BlockSize = 16384;
+constexpr std::string_view LineEnd = "\r\n";
+constexpr std::string_view StatusLine = "Status: Read\r\n";
+
+struct BlockWriter {
+  HANDLE file;
+  DWORD count;
+  BOOL failed;
+  BYTE data[BlockSize];
+};
+
+void FlushBlock(BlockWriter& out) {
+  DWORD written = 0;
+  if (out.count && !out.failed && (!WriteFile(out.file, out.data, out.count, &written, nullptr) || written != out.count))
+    out.failed = TRUE;
+  out.count = 0;
+}
+
+void Put(BlockWriter& out, const BYTE* bytes, DWORD n) {
+  while (n && !out.failed) {
+    if (out.count == BlockSize) FlushBlock(out);
+    DWORD room = BlockSize - out.count;
+    DWORD part = n < room ? n : room;
+    std::memcpy(out.data + out.count, bytes, part);
+    out.count += part;
+    bytes += part;
+    n -= part;
+  }
+}
+
+void Put(BlockWriter& out, std::string_view text) {
+  Put(out, reinterpret_cast<const BYTE*>(text.data()), static_cast<DWORD>(text.size()));
+}
+
+void PutLineFeeds(BlockWriter& out, DWORD count) {
+  BYTE feeds[64];
+  std::memset(feeds, LineFeed, sizeof feeds);
+  while (count) {
+    DWORD part = count < sizeof feeds ? count : static_cast<DWORD>(sizeof feeds);
+    Put(out, feeds, part);
+    count -= part;
+  }
+}
+
+struct Splitter {
+  BlockWriter out;
+  BOOL statusPending;
+  BOOL afterCarriageReturn;  // a line feed now completes the line end
+  BOOL lineHasContent;       // the current line holds a byte other than a line feed
+  DWORD heldLineFeeds;       // line feeds that began the current line, not yet written
+  BOOL sawCarriageReturn;
+  BOOL sawLineFeed;
+};
+
+void StartContent(Splitter& s) {
+  PutLineFeeds(s.out, s.heldLineFeeds);
+  s.heldLineFeeds = 0;
+  s.lineHasContent = TRUE;
+}
+
+void EndLine(Splitter& s) {
+  if (!s.lineHasContent && s.statusPending) {
+    Put(s.out, StatusLine);
+    s.statusPending = FALSE;
+  }
+  StartContent(s);
+  Put(s.out, LineEnd);
+  s.lineHasContent = FALSE;
+}
+
+// The bytes up to the next CR (line feeds among them are content) go out in one piece.
+DWORD TakeContent(Splitter& s, const BYTE* data, DWORD from, DWORD count) {
+  DWORD end = from;
+  while (end < count && data[end] != CarriageReturn) {
+    if (data[end] == LineFeed) s.sawLineFeed = TRUE;
+    ++end;
+  }
+  StartContent(s);
+  Put(s.out, data + from, end - from);
+  return end;
+}
+
+void TakeBlock(Splitter& s, const BYTE* data, DWORD count) {
+  DWORD i = 0;
+  while (i < count) {
+    BYTE b = data[i];
+    BOOL completesLineEnd = s.afterCarriageReturn && b == LineFeed;
+    s.afterCarriageReturn = FALSE;
+    if (b == CarriageReturn) {
+      s.sawCarriageReturn = TRUE;
+      EndLine(s);
+      s.afterCarriageReturn = TRUE;
+      ++i;
+    } else if (b == LineFeed && (completesLineEnd || !s.lineHasContent)) {
+      s.sawLineFeed = TRUE;
+      if (!completesLineEnd) ++s.heldLineFeeds;
+      ++i;
+    } else {
+      i = TakeContent(s, data, i, count);
+    }
+  }
+}
+
+// The last line, then the status line when no line was empty.
+void Finish(Splitter& s) {
+  BOOL lastLineHasContent = s.lineHasContent;
+  EndLine(s);
+  if (lastLineHasContent && s.statusPending) {
+    Put(s.out, StatusLine);
+    Put(s.out, LineEnd);
+    s.statusPending = FALSE;
+  }
+  FlushBlock(s.out);
+}
+
+}  // namespace
+
+StatusRewriteOutcome WriteWithStatusLine(HANDLE message, HANDLE copy) {
+  Splitter s{};
+  BYTE block[BlockSize];
+  s.out.file = copy;
+  s.statusPending = TRUE;
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(message, block, BlockSize, &read, nullptr)) return StatusRewriteFailed;
+    if (read == 0) break;
+    TakeBlock(s, block, read);
+    if (s.out.failed) return StatusRewriteFailed;
+  }
+  if (s.sawLineFeed && !s.sawCarriageReturn) return StatusRewriteLineFeedsOnly;
+  Finish(s);
+  return s.out.failed ? StatusRewriteFailed : StatusRewriteWritten;
+}
