@@ -1,0 +1,22 @@
+// The sequence-number file "SEQ" of a mail folder: 4 bytes, least significant first, the
+// number the next message stored into the folder receives, and the names made from it.
+#pragma once
+
+#include "common/str255.h"
+
+constexpr LONG LargestSeq = 2147483647;
+
+// The folder's number: 1 when the file cannot be read or holds fewer than 4 bytes, and
+// when it holds a number below 1 (a file named 0 or with a sign would not be listed).
+LONG ReadSeq(LPCSTR seqPath);
+// The number that follows `number`; after the largest one the numbers start again at 1.
+LONG FollowingSeq(LONG number);
+// The file name for a number: its decimal text padded with "0" to eight characters.
+Str255 MessageFileName(LONG number);
+// The file name for the next message: MessageFileName(ReadSeq(seqPath)).
+Str255 NextMessageName(LPCSTR seqPath);
+// Creates or replaces the file with exactly the 4 bytes of `number`; a file that cannot
+// be written is left as it is, unreported.
+void WriteSeq(LPCSTR seqPath, LONG number);
+// Stores the number that follows the file's number.
+void AdvanceSeq(LPCSTR seqPath);
