@@ -1,0 +1,117 @@
+// StoreMessage: the name a stored message gets, numbers that are taken, the SEQ file
+// afterwards, and the rule that a failed copy changes nothing and a move deletes its
+// source only after a complete copy.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "mailstore/store_message.h"
+#include "platform/testing.h"
+#include "store_fixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+namespace faults = platform::testing;
+
+std::string seq_bytes(int32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); }
+
+class StoreMessageTest : public testing::Test {
+ protected:
+  void SetUp() override { faults::clear_write_faults(); }
+  void TearDown() override { faults::clear_write_faults(); }
+
+  xrtest::MailStore store;
+  std::string from = store.folder("priv");
+  std::string to = store.folder("archiv");
+  const std::string bytes = "Subject: s\r\nStatus: Read\r\n\r\nbody\r\n";
+  std::string source = store.message(from, "00000004", bytes);
+};
+
+TEST_F(StoreMessageTest, TakesTheNextFreeNumber) {
+  struct Row {
+    const char* label;
+    std::string seq;                 // "-": no SEQ file
+    std::vector<std::string> taken;  // names that exist before
+    const char* stored;              // the new file's name
+    int32_t seqAfter;
+  } rows[] = {
+      {"no SEQ file", "-", {}, "00000001", 2},
+      {"SEQ 17", seq_bytes(17), {}, "00000017", 18},
+      {"a short SEQ counts as 1", "\x05\x00"s, {}, "00000001", 2},
+      {"SEQ 0 counts as 1", seq_bytes(0), {}, "00000001", 2},
+      {"a negative SEQ counts as 1", seq_bytes(-5), {}, "00000001", 2},
+      {"nine digits", seq_bytes(123456789), {}, "123456789", 123456790},
+      {"taken numbers are passed over", seq_bytes(5), {"00000005", "00000006"}, "00000007", 8},
+      {"the largest number", seq_bytes(2147483647), {}, "2147483647", 1},
+      {"after the largest number comes 1", seq_bytes(2147483647), {"2147483647", "00000001"}, "00000002", 3},
+  };
+  for (const Row& row : rows) {
+    std::filesystem::remove_all(to);
+    store.folder("archiv");
+    if (row.seq != "-") xrtest::write_file(to + "SEQ", row.seq);
+    for (const std::string& name : row.taken) xrtest::write_file(to + name, "an older message");
+    EXPECT_EQ(StoreMessage(source.c_str(), to.c_str(), FALSE), StoreCopied) << row.label;
+    EXPECT_EQ(xrtest::read_file(to + row.stored), bytes) << row.label;
+    EXPECT_EQ(xrtest::read_file(to + "SEQ"), seq_bytes(row.seqAfter)) << row.label;
+    EXPECT_EQ(xrtest::read_file(source), bytes) << row.label;
+    for (const std::string& name : row.taken) EXPECT_EQ(xrtest::read_file(to + name), "an older message") << row.label;
+  }
+}
+
+TEST_F(StoreMessageTest, NeverReplacesAnEntryOfTheTakenName) {
+  xrtest::write_file(to + "SEQ", seq_bytes(3));
+  xrtest::write_file(to + "00000003", "older");
+  store.folder("archiv/00000004");
+  EXPECT_EQ(StoreMessage(source.c_str(), to.c_str(), TRUE), StoreMoved);
+  EXPECT_EQ(xrtest::read_file(to + "00000003"), "older");
+  EXPECT_TRUE(std::filesystem::is_directory(to + "00000004"));
+  EXPECT_EQ(xrtest::read_file(to + "00000005"), bytes);
+  EXPECT_EQ(xrtest::read_file(to + "SEQ"), seq_bytes(6));
+  EXPECT_FALSE(xrtest::file_exists(source));
+}
+
+TEST_F(StoreMessageTest, AMoveWhoseSourceCannotBeDeletedIsACopy) {
+  HANDLE holder = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(StoreMessage(source.c_str(), to.c_str(), TRUE), StoreCopied);
+  CloseHandle(holder);
+  EXPECT_EQ(xrtest::read_file(source), bytes);
+  EXPECT_EQ(xrtest::read_file(to + "00000001"), bytes);
+  EXPECT_EQ(xrtest::read_file(to + "SEQ"), seq_bytes(2));
+}
+
+TEST_F(StoreMessageTest, AFailedCopyChangesNothing) {
+  std::string big = bytes;
+  while (big.size() < 40000) big += "another body line\r\n";
+  xrtest::write_file(source, big);
+  xrtest::write_file(to + "SEQ", seq_bytes(9));
+  struct Row {
+    const char* label;
+    std::string source, folder;
+    void (*inject)();
+  } rows[] = {
+      {"first write fails", source, to, [] { faults::fail_write(1); }},
+      {"last write fails", source, to, [] { faults::fail_write(3); }},
+      {"a write stores less", source, to, [] { faults::short_write(2, 10); }},
+      {"disk full", source, to, [] { faults::fail_writes_after(20000); }},
+      {"no source", from + "00000099", to, [] {}},
+      {"no target folder", source, store.root() + "gone/", [] {}},
+      {"target path too long", source, to + std::string(250, 'x') + "/", [] {}},
+  };
+  for (BOOL move : {FALSE, TRUE}) {
+    for (const Row& row : rows) {
+      faults::clear_write_faults();
+      row.inject();
+      EXPECT_EQ(StoreMessage(row.source.c_str(), row.folder.c_str(), move), StoreFailed) << row.label;
+      faults::clear_write_faults();
+      EXPECT_EQ(xrtest::read_file(source), big) << row.label;
+      EXPECT_EQ(xrtest::folder_entries(to), "SEQ") << row.label;
+      EXPECT_EQ(xrtest::read_file(to + "SEQ"), seq_bytes(9)) << row.label;
+    }
+  }
+}
+
+}  // namespace
