@@ -9,11 +9,6 @@
 
 namespace {
 
-// The sender text of the last "From: " line, kept while the header is read.
-struct SenderText {
-  Str255 raw;
-};
-
 void SetField(CHAR* field, size_t length, std::string_view text) {
   if (text.size() > length) text = text.substr(0, length);
   text.copy(field, text.size());
@@ -40,9 +35,10 @@ std::string_view AngleAddress(std::string_view raw) {
   return raw.substr(0, raw.find('>'));
 }
 
-void ApplySenderRule(MessageItem* item, SenderText& sender, std::string_view rest) {
+// `rawSender` keeps the text of the last sender line for the reply address.
+void ApplySenderRule(MessageItem* item, Str255& rawSender, std::string_view rest) {
   std::string_view t = Limited(rest, SummaryTextLength);
-  sender.raw = Str255(t);
+  rawSender = Str255(t);
   if (item->from[0] == '\0') SetField(item->from, SummaryTextLength, DisplayName(t));
 }
 
@@ -55,13 +51,13 @@ void SetDate(MessageItem* item, std::string_view rest) {
 }
 
 // The first of the tests that matches, and only that one.
-void ApplyHeaderLine(MessageItem* item, SenderText& sender, const Str255& line) {
+void ApplyHeaderLine(MessageItem* item, Str255& rawSender, const Str255& line) {
   static const Str255 subject("SUBJECT: "), from("FROM: "), replyTo("REPLY-TO: "), date("DATE: "),
       status("STATUS: R");
   if (item->subject[0] == '\0' && StartsWithText(subject, line))
     SetField(item->subject, SummaryTextLength, Rest(line, subject.length()));
   else if (StartsWithText(from, line))
-    ApplySenderRule(item, sender, Rest(line, from.length()));
+    ApplySenderRule(item, rawSender, Rest(line, from.length()));
   else if (item->replyTo[0] == '\0' && StartsWithText(replyTo, line))
     SetField(item->replyTo, SummaryTextLength, Rest(line, replyTo.length()));
   else if (item->date[0] == '\0' && StartsWithText(date, line))
@@ -77,13 +73,13 @@ BOOL ReadSummary(MessageItem* item) {
   if (!OpenText(item->path, reader)) return FALSE;
   DWORD size = GetFileSize(reader.handle, nullptr);
   item->size = size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS ? 0 : size;
-  SenderText sender;
+  Str255 rawSender;
   while (!reader.atEnd) {
     Str255 line = ReadLine(reader);
     if (line.empty()) break;
-    ApplyHeaderLine(item, sender, line);
+    ApplyHeaderLine(item, rawSender, line);
   }
   CloseText(reader);
-  if (item->replyTo[0] == '\0') SetField(item->replyTo, SummaryTextLength, AngleAddress(sender.raw.view()));
+  if (item->replyTo[0] == '\0') SetField(item->replyTo, SummaryTextLength, AngleAddress(rawSender.view()));
   return TRUE;
 }
