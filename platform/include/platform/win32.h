@@ -1033,6 +1033,10 @@ BOOL WINAPI DestroyMenu(HMENU menu);
 DWORD WINAPI CheckMenuItem(HMENU menu, UINT item, UINT check);
 UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
 BOOL WINAPI DrawMenuBar(HWND hwnd);
+HMENU WINAPI GetSubMenu(HMENU menu, int position);
+int WINAPI GetMenuItemCount(HMENU menu);
+UINT WINAPI GetMenuItemID(HMENU menu, int position);
+BOOL WINAPI GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect);
 HACCEL WINAPI LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
 int WINAPI TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg);
 
