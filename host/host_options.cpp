@@ -1,7 +1,6 @@
 // Parsing xr-host's command line and the text --help prints.
 #include "host_options.h"
 
-#include <optional>
 #include <set>
 
 namespace xrhost {
