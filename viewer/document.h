@@ -1,0 +1,74 @@
+// The viewer's document: the message file's bytes in one buffer, its chain of MIME parts
+// and each part's chain of display lines, all referring to the text by offset.
+#pragma once
+
+#include "common/str255.h"
+#include "platform/win32.h"
+
+// The viewer's display switches. Bits without a meaning are kept and reported back.
+enum ViewFlags : DWORD {
+  HideHeader = 1,  // the message's own header lines are not shown
+  ShowBase64 = 2,  // bodies of base64 parts are shown as their encoded text
+  UseColour = 4,   // header lines are drawn in colour
+};
+
+enum LineKind : BYTE {
+  BodyLine = 0,           // after the first empty line of its part
+  MessageHeaderLine = 1,  // first part, before its first empty line
+  PartHeaderLine = 2,     // any later part, before its first empty line
+};
+
+// One screen line: a piece of its part's text ending at a CR or a wrap point.
+struct DisplayLine {
+  DisplayLine* next;  // the part's following line; none for its last
+  DWORD start;        // offset in the document's text
+  WORD length;        // characters shown
+  BYTE kind;          // LineKind
+  BYTE visible;       // 1: drawn and counted in visibleLines
+};
+
+// One section of the message: the message itself up to its first boundary line, then
+// one part per boundary line.
+struct MessagePart {
+  MessagePart* next;
+  DWORD start;         // offset of the part's first character
+  DWORD end;           // offset one past its last character
+  DisplayLine* lines;  // none until the part is laid out
+  BYTE visible;        // 1: its body (and in the first part its header) may show
+  DWORD base64;        // 1: its Content-Transfer-Encoding names base64
+};
+
+struct ViewerDocument {
+  MessagePart* parts;  // none while nothing is loaded
+  DWORD textSize;      // bytes in text: the file's size
+  CHAR* text;          // the file's bytes as stored, no terminator; none while empty
+  Str255 boundary;     // "--" and the boundary parameter in capitals; empty when none
+  LONG visibleLines;   // visible display lines after the last layout
+  LONG pageLines;      // whole display lines that fit the client height
+  HFONT font;          // measured and drawn with; not owned
+  LONG lineHeight;     // pixel height of one display line
+  BYTE busy;           // 1 while a file is being loaded into the document
+  DWORD flags;         // ViewFlags
+  // The visible display lines in display order, built by every layout, so that a paint
+  // at scroll position p starts at lineIndex[p] without walking the lines before it.
+  DisplayLine** lineIndex;
+  DWORD lineIndexCount;
+};
+
+// A document with the stock variable-pitch font and lines 10 pixels high, zero
+// elsewhere; none when memory is exhausted.
+ViewerDocument* NewDocument();
+// Releases the text buffer, every part with its display lines, and the boundary; keeps
+// the counts, the font, the line height, busy and the switches.
+void ClearDocument(ViewerDocument* document);
+// Releases everything and the record; the holder's reference becomes none.
+void DestroyDocument(ViewerDocument*& document);
+
+// Zero records (a part visible), or none when memory is exhausted.
+MessagePart* NewMessagePart();
+DisplayLine* NewDisplayLine();
+// Release a whole chain (a part's lines with it); the head becomes none.
+void FreeMessageParts(MessagePart*& head);
+void FreeDisplayLines(DisplayLine*& head);
+// Release the index of visible lines; the display lines themselves stay.
+void FreeLineIndex(ViewerDocument* document);
