@@ -1,0 +1,253 @@
+// LayoutDocument: the wrap rules on a monospaced font whose advance the test reads, the
+// line kinds and their visibility under the switches, the counts and the scroll range,
+// long runs split without loss, and wrapping that equals measuring anew at every blank.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "mainwin/messages.h"
+#include "viewer/layout.h"
+#include "viewer/load_message.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+using xrtest::DisplayLines;
+using xrtest::Joined;
+
+class LayoutTest : public xrtest::ViewerTest {};
+
+struct WrapCase {
+  const char* name;
+  std::string message;
+  std::vector<std::string> lines;  // every display line, as DisplayLines writes it
+};
+
+// The wrap width is ten characters: text up to a blank must be narrower than ten
+// characters to wrap there, text up to a CR may be ten wide.
+TEST_F(LayoutTest, LinesAreWrappedAtBlanks) {
+  const WrapCase cases[] = {
+      {"lines that fit: one display line each, empty lines included",
+       "A: 1\r\n\r\nshort\r\n\r\nline\r\n",
+       {"H:A: 1", "H:", "B:short", "B:", "B:line", "B:"}},
+      {"broken at the last blank up to which the text was narrower", "\r\naaa bbb ccc ddd\r\n",
+       {"H:", "B:aaa bbb", "B:ccc ddd", "B:"}},
+      {"at a blank, a width equal to the wrap width is too wide", "\r\naaaa bbbbb ccc\r\n",
+       {"H:", "B:aaaa", "B:bbbbb ccc", "B:"}},
+      {"at a CR, a width equal to the wrap width is not broken", "\r\naaaa bbbbb\r\n", {"H:", "B:aaaa bbbbb", "B:"}},
+      {"at a CR, one character more is broken", "\r\naaaa bbbbbb\r\n", {"H:", "B:aaaa", "B:bbbbbb", "B:"}},
+      {"no blank qualifies: broken at the first blank at which the width is reached",
+       "\r\naaaaaaaaaaaa bb cc\r\n",
+       {"H:", "B:aaaaaaaaaaaa", "B:bb cc", "B:"}},
+      {"ten characters up to the blank: broken there", "\r\naaaaaaaaaa b\r\n", {"H:", "B:aaaaaaaaaa", "B:b", "B:"}},
+      {"a run without blanks is not wrapped", "\r\naaaaaaaaaaaaaaaaaaaa\r\n",
+       {"H:", "B:aaaaaaaaaaaaaaaaaaaa", "B:"}},
+      {"the rest after a break at a CR stays one line, however wide", "\r\naa bbbbbbbbbbbbbbb\r\n",
+       {"H:", "B:aa", "B:bbbbbbbbbbbbbbb", "B:"}},
+      {"the blank that caused a break is no break candidate of the next line",
+       "\r\naaaa bbbbbbbbb ccccccccc\r\n",
+       {"H:", "B:aaaa", "B:bbbbbbbbb ccccccccc", "B:"}},
+      {"after the last CR only lines closed at blanks show", "\r\nline\r\nxx yyyyyyyyy zz",
+       {"H:", "B:line", "B:xx", "B:"}},
+      {"text after the last CR that fits does not show at all", "\r\nline\r\ntail", {"H:", "B:line", "B:"}},
+      {"line feeds at line starts are skipped, inside a line they are characters",
+       "\n\nFrom: a\r\n\n\nX: y\r\n\r\n\nbody\n1\r\n",
+       {"H:From: a", "H:X: y", "H:", "B:body\n1", "B:"}},
+      {"a tab advances to the stop eight characters from the line start", "\r\n\tab cd\r\n",
+       {"H:", "B:\tab", "B:cd", "B:"}},
+      {"a tab inside the line", "\r\nab\tc d\r\n", {"H:", "B:ab\tc", "B:d", "B:"}},
+      {"lines of a file with line feeds alone: one line, never closed", "A: 1\nB: 2\n", {"H:"}},
+  };
+  HFONT font = MonoFont();
+  HWND pane = PaneForColumns(font, 10);
+  for (const WrapCase& c : cases) {
+    Show(pane, c.message);
+    std::vector<std::string> lines = DisplayLines(Document(pane));
+    EXPECT_EQ(lines, c.lines) << c.name << "\n  actual   " << Joined(lines) << "\n  expected " << Joined(c.lines);
+  }
+}
+
+const char kParts[] =
+    "From: a\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\nbody\r\n"
+    "--b\r\nContent-Transfer-Encoding: base64\r\n\r\nQUJD\r\n"
+    "--b\r\nX: 1\r\n\r\nlast\r\n";
+const char kOwnBase64[] = "Content-Transfer-Encoding: base64\r\nFrom: a\r\n\r\nQUJD\r\n";
+
+struct VisibilityCase {
+  const char* name;
+  const char* message;
+  DWORD flags;
+  std::vector<std::string> lines;
+  LONG visibleLines;
+};
+
+TEST_F(LayoutTest, KindsAndVisibilityFollowTheSwitches) {
+  const std::string contentType = "Content-Type: multipart/mixed; boundary=\"b\"";
+  const std::string cte = "Content-Transfer-Encoding: base64";
+  const VisibilityCase cases[] = {
+      {"nothing set: base64 bodies hidden, their part headers shown", kParts, 0,
+       {"H:From: a", "H:" + contentType, "H:", "B:body", "B:", "P:" + cte, "P:", "-B:QUJD", "-B:", "P:X: 1", "P:",
+        "B:last", "B:"},
+       11},
+      {"HideHeader: the message header and its empty line go", kParts, HideHeader,
+       {"-H:From: a", "-H:" + contentType, "-H:", "B:body", "B:", "P:" + cte, "P:", "-B:QUJD", "-B:", "P:X: 1", "P:",
+        "B:last", "B:"},
+       8},
+      {"ShowBase64: the encoded text follows its header", kParts, ShowBase64,
+       {"H:From: a", "H:" + contentType, "H:", "B:body", "B:", "P:" + cte, "P:", "B:QUJD", "B:", "P:X: 1", "P:",
+        "B:last", "B:"},
+       13},
+      {"UseColour and unknown bits change nothing here", kParts, UseColour | 0x80,
+       {"H:From: a", "H:" + contentType, "H:", "B:body", "B:", "P:" + cte, "P:", "-B:QUJD", "-B:", "P:X: 1", "P:",
+        "B:last", "B:"},
+       11},
+      {"own header base64: nothing at all", kOwnBase64, 0, {"-H:" + cte, "-H:From: a", "-H:", "-B:QUJD", "-B:"}, 0},
+      {"own header base64 with HideHeader clear and ShowBase64 set", kOwnBase64, ShowBase64,
+       {"H:" + cte, "H:From: a", "H:", "B:QUJD", "B:"}, 5},
+      {"own header base64 with both set", kOwnBase64, ShowBase64 | HideHeader,
+       {"-H:" + cte, "-H:From: a", "-H:", "B:QUJD", "B:"}, 2},
+  };
+  HFONT font = MonoFont();
+  HWND pane = PaneForColumns(font, 80);
+  for (const VisibilityCase& c : cases) {
+    SendMessageA(pane, XRM_REPLACEVIEWFLAGS, 0, static_cast<LPARAM>(c.flags));
+    Show(pane, c.message);
+    ViewerDocument* document = Document(pane);
+    std::vector<std::string> lines = DisplayLines(document);
+    EXPECT_EQ(lines, c.lines) << c.name << "\n  actual   " << Joined(lines) << "\n  expected " << Joined(c.lines);
+    EXPECT_EQ(document->visibleLines, c.visibleLines) << c.name;
+    std::vector<std::string> shown;
+    for (const std::string& line : c.lines)
+      if (line[0] != '-') shown.push_back(line);
+    EXPECT_EQ(xrtest::VisibleLines(document), shown) << c.name << ": the index holds the visible lines in order";
+  }
+}
+
+TEST_F(LayoutTest, TheLineHeightComesFromTheFontAndSetsPageAndRange) {
+  HFONT font = MonoFont(16);
+  HWND pane = Pane(300, 100, WS_CHILD | WS_VISIBLE | WS_VSCROLL);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  std::string message = "\r\n";
+  for (int i = 0; i < 20; ++i) message += "line\r\n";
+  Show(pane, message);
+  ViewerDocument* document = Document(pane);
+  EXPECT_EQ(document->lineHeight, 16);
+  EXPECT_EQ(document->pageLines, 100 / 16);
+  EXPECT_EQ(document->visibleLines, 22);
+  int low = -1, high = -1;
+  GetScrollRange(pane, SB_VERT, &low, &high);
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 22 - 6);
+  Show(pane, "\r\nshort\r\n");
+  GetScrollRange(pane, SB_VERT, &low, &high);
+  EXPECT_LE(high, low) << "nothing to scroll: the bar is hidden";
+  RECT client;
+  GetClientRect(pane, &client);
+  EXPECT_EQ(client.right, 300);
+}
+
+TEST_F(LayoutTest, ShowingTheBarWrapsForTheNarrowerClientArea) {
+  HFONT font = MonoFont(16);
+  int advance = Advance(font);
+  // Without the bar the wrap width is 12 characters, with it the text is wrapped for a
+  // client area 16 pixels narrower.
+  HWND pane = Pane(12 * advance + 16, 48, WS_CHILD | WS_VISIBLE | WS_VSCROLL);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  std::string message = "\r\n";
+  for (int i = 0; i < 6; ++i) message += "aaaaa bbbbb\r\n";
+  Show(pane, message);
+  RECT client;
+  GetClientRect(pane, &client);
+  ASSERT_EQ(client.right, 12 * advance);
+  std::vector<std::string> lines = DisplayLines(Document(pane));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "B:aaaaa") << Joined(lines);
+}
+
+TEST_F(LayoutTest, APaneWithoutTextHasNoLinesAndNoRange) {
+  HWND pane = Pane(300, 100, WS_CHILD | WS_VISIBLE | WS_VSCROLL);
+  std::string many;
+  for (int i = 0; i < 30; ++i) many += "x\r\n";
+  Show(pane, many);
+  ViewerDocument* document = Document(pane);
+  LONG height = document->lineHeight, page = document->pageLines;
+  SendMessageA(pane, XRM_SHOWMESSAGE, 0, 0);
+  EXPECT_EQ(document->visibleLines, 0);
+  EXPECT_EQ(document->lineIndexCount, 0u);
+  EXPECT_EQ(document->lineHeight, height);
+  EXPECT_EQ(document->pageLines, page);
+  int low = 0, high = 0;
+  GetScrollRange(pane, SB_VERT, &low, &high);
+  EXPECT_LE(high, low);
+}
+
+TEST_F(LayoutTest, ALongRunIsSplitWithoutLosingACharacter) {
+  HWND pane = PaneForColumns(MonoFont(), 10);
+  std::string message = "\r\n" + std::string(70000, 'a') + "\r\nb\r\n";
+  Show(pane, message);
+  ViewerDocument* document = Document(pane);
+  std::vector<std::pair<DWORD, DWORD>> lines;
+  for (DisplayLine* line = document->parts->lines; line; line = line->next) lines.push_back({line->start, line->length});
+  std::vector<std::pair<DWORD, DWORD>> expected{{0, 0}, {2, 65535}, {2 + 65535, 70000 - 65535}, {70004, 1}, {70007, 0}};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(Joined(DisplayLines(document)).substr(0, 12), "[H:][B:aaaaa") << "the pieces are body lines";
+  EXPECT_EQ(document->visibleLines, 5);
+}
+
+TEST_F(LayoutTest, ALongRunAfterTheLastCRStaysUnshown) {
+  HWND pane = PaneForColumns(MonoFont(), 10);
+  Show(pane, "\r\n" + std::string(140000, 'a'));
+  EXPECT_EQ(DisplayLines(Document(pane)), (std::vector<std::string>{"H:", "B:"}));
+}
+
+// Wrapping as the rules say with the width measured anew from the line's start at every
+// blank and CR: the oracle for the piecewise measuring.
+std::vector<std::string> WrapMeasuringAnew(HDC dc, const std::string& text, LONG wrap) {
+  auto width = [&](size_t from, size_t to) {
+    return static_cast<LONG>(LOWORD(GetTabbedTextExtentA(dc, text.data() + from, static_cast<int>(to - from), 0, nullptr)));
+  };
+  std::vector<std::string> lines;
+  size_t start = 0;
+  long candidate = -1;
+  auto close = [&](size_t k) {
+    lines.push_back(text.substr(start, k - start));
+    start = k + 1;
+    candidate = -1;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && i == start) {
+      ++start;
+    } else if (text[i] == ' ') {
+      if (width(start, i) < wrap)
+        candidate = static_cast<long>(i);
+      else
+        close(candidate >= 0 ? static_cast<size_t>(candidate) : i);
+    } else if (text[i] == '\r') {
+      if (width(start, i) > wrap && candidate >= 0) close(static_cast<size_t>(candidate));
+      close(i);
+    }
+  }
+  return lines;
+}
+
+TEST_F(LayoutTest, PiecewiseMeasuringWrapsAsMeasuringAnewDoes) {
+  std::mt19937 random(7);
+  const char* words[] = {"a", "Wq", "mmm", "il", "Zeitung", "\t", "x\ty", "\xC4\xD6\xFC", "---", "\tlang"};
+  std::string body;
+  for (int i = 0; i < 3000; ++i) {
+    body += words[random() % 10];
+    body += (random() % 9 == 0) ? "\r\n" : " ";
+  }
+  body += "\r\n";
+  HWND pane = Pane(237, 300);  // the stock variable-pitch font: uneven advances
+  Show(pane, "\r\n" + body);
+  HDC dc = GetDC(pane);
+  SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+  std::vector<std::string> expected = WrapMeasuringAnew(dc, body, 237 - 16);
+  ReleaseDC(pane, dc);
+  std::vector<std::string> lines = DisplayLines(Document(pane));
+  ASSERT_EQ(lines.size(), expected.size() + 2);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i + 1], "B:" + expected[i]) << "line " << i;
+}
+
+}  // namespace
