@@ -1,0 +1,295 @@
+// The "xMail" pane as a child of a recording parent: the switch messages and their
+// reports, loading and emptying, the scroll codes at both ends of the range, the thumb
+// read as a signed number, fonts with and without a new layout, the focus rule, the
+// hidden horizontal bar, and the class in the exit chain.
+#include <gtest/gtest.h>
+
+#include "entry/library.h"
+#include "mainwin/messages.h"
+#include "viewer/viewer_window.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+using xrtest::DisplayLines;
+using xrtest::PaneStyle;
+using xrtest::Recorder;
+namespace t = platform::testing;
+
+class ViewerWindowTest : public xrtest::ViewerTest {
+ protected:
+  // The reports the parent received since the last clear: (wParam, lParam).
+  std::vector<std::pair<WPARAM, LPARAM>> Reports() {
+    std::vector<std::pair<WPARAM, LPARAM>> out;
+    for (const xrtest::Recorded& r : Recorder::log())
+      if (r.hwnd == parent && r.msg == XRM_VIEWFLAGSCHANGED) out.push_back({r.wp, r.lp});
+    return out;
+  }
+  bool WholeClientInvalid(HWND pane) {
+    RECT update{}, client{};
+    GetUpdateRect(pane, &update, FALSE);
+    GetClientRect(pane, &client);
+    return EqualRect(update, client);
+  }
+  static bool EqualRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  }
+  static int Position(HWND pane) { return GetScrollPos(pane, SB_VERT); }
+};
+
+std::string Lines(int n) {
+  std::string message = "\r\n";
+  for (int i = 0; i < n; ++i) message += "x\r\n";
+  return message;
+}
+
+const char kHeaderAndBase64[] =
+    "From: a\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\nbody\r\n"
+    "--b\r\nContent-Transfer-Encoding: base64\r\n\r\nQUJD\r\nQUJD\r\n--b--\r\n";
+
+TEST_F(ViewerWindowTest, SetViewFlagsSetsOrClearsReportsAndLaysOut) {
+  HWND pane = Pane(400, 200);
+  Show(pane, kHeaderAndBase64);
+  ViewerDocument* document = Document(pane);
+  struct {
+    WPARAM wp;
+    LPARAM lp;
+    DWORD flags;
+    LONG visibleLines;
+  } rows[] = {
+      {1, ShowBase64, ShowBase64, 12},
+      {1, HideHeader, HideHeader | ShowBase64, 9},
+      {0x100, UseColour, HideHeader | ShowBase64, 9},  // low byte 0: clear
+      {0, ShowBase64, HideHeader, 6},
+      {0x201, 0x40 | UseColour, HideHeader | UseColour | 0x40, 6},
+      {0, HideHeader | 0x40, UseColour, 9},
+  };
+  for (auto& row : rows) {
+    t::run_until_idle();
+    Recorder::clear();
+    PostMessageA(pane, XRM_SETVIEWFLAGS, row.wp, row.lp);
+    t::run_until_idle();
+    EXPECT_EQ(document->flags, row.flags) << row.wp << " " << row.lp;
+    EXPECT_EQ(document->visibleLines, row.visibleLines) << row.wp << " " << row.lp;
+    auto reports = Reports();
+    std::vector<std::pair<WPARAM, LPARAM>> expected{{reinterpret_cast<WPARAM>(pane), static_cast<LPARAM>(row.flags)}};
+    EXPECT_EQ(reports, expected) << row.wp << " " << row.lp;
+    EXPECT_EQ(SendMessageA(pane, XRM_GETVIEWFLAGS, 0, 0), static_cast<LRESULT>(row.flags));
+  }
+}
+
+TEST_F(ViewerWindowTest, ReplaceViewFlagsReportsWithoutANewLayout) {
+  HWND pane = Pane(400, 200);
+  Show(pane, kHeaderAndBase64);
+  ViewerDocument* document = Document(pane);
+  std::vector<std::string> before = DisplayLines(document);
+  LONG visible = document->visibleLines;
+  t::run_until_idle();
+  Recorder::clear();
+  PostMessageA(pane, XRM_REPLACEVIEWFLAGS, 0, HideHeader | 0x1000);
+  t::run_until_idle();
+  EXPECT_EQ(SendMessageA(pane, XRM_GETVIEWFLAGS, 0, 0), HideHeader | 0x1000);
+  auto reports = Reports();
+  std::vector<std::pair<WPARAM, LPARAM>> expected{{reinterpret_cast<WPARAM>(pane), HideHeader | 0x1000}};
+  EXPECT_EQ(reports, expected);
+  EXPECT_EQ(DisplayLines(document), before) << "the switches show at the next layout";
+  EXPECT_EQ(document->visibleLines, visible);
+  SendMessageA(pane, WM_SIZE, 0, 0);
+  EXPECT_NE(document->visibleLines, visible) << "a size change lays out with the new switches";
+}
+
+TEST_F(ViewerWindowTest, AnEmptyMessageRequestEmptiesThePane) {
+  HWND pane = Pane(300, 82, PaneStyle);
+  Show(pane, Lines(40));
+  ViewerDocument* document = Document(pane);
+  ASSERT_NE(document->text, nullptr);
+  int low = 0, high = 0;
+  GetScrollRange(pane, SB_VERT, &low, &high);
+  ASSERT_GT(high, low);
+  PostMessageA(pane, XRM_SHOWMESSAGE, 0, 0);
+  t::run_until_idle();
+  EXPECT_EQ(document->text, nullptr);
+  EXPECT_EQ(document->parts, nullptr);
+  EXPECT_EQ(document->visibleLines, 0);
+  GetScrollRange(pane, SB_VERT, &low, &high);
+  EXPECT_LE(high, low) << "no vertical range";
+  RECT client;
+  GetClientRect(pane, &client);
+  EXPECT_EQ(client.right, 300 - 2) << "the bar is hidden";
+}
+
+TEST_F(ViewerWindowTest, TheMessageItemsPathIsShown) {
+  HWND pane = Pane(300, 100);
+  struct {
+    char path[264];
+    DWORD size;
+  } item{};
+  std::string path = MessageFile("A: 1\r\n\r\nbody\r\n");
+  path.copy(item.path, path.size());
+  PostMessageA(pane, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(&item));
+  t::run_until_idle();
+  EXPECT_EQ(DisplayLines(Document(pane)), (std::vector<std::string>{"H:A: 1", "H:", "B:body", "B:"}));
+}
+
+TEST_F(ViewerWindowTest, ALoadRequestDuringALoadIsDropped) {
+  HWND pane = Pane(300, 100);
+  Show(pane, "A: 1\r\n");
+  ViewerDocument* document = Document(pane);
+  document->busy = 1;
+  Show(pane, "B: 2\r\n");
+  EXPECT_EQ(std::string(document->text, document->textSize), "A: 1\r\n");
+  document->busy = 0;
+  Show(pane, "B: 2\r\n");
+  EXPECT_EQ(std::string(document->text, document->textSize), "B: 2\r\n");
+  EXPECT_EQ(document->busy, 0);
+}
+
+// 20 visible lines, 5 to a page: positions 0 .. 15.
+TEST_F(ViewerWindowTest, ScrollCodesMoveWithinTheRange) {
+  HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(16)), 1);
+  Show(pane, Lines(18));
+  ViewerDocument* document = Document(pane);
+  ASSERT_EQ(document->visibleLines, 20);
+  ASSERT_EQ(document->pageLines, 5);
+  struct {
+    int from;
+    WORD code;
+    WORD thumb;
+    int to;
+  } rows[] = {
+      {0, SB_LINEUP, 0, 0},          {15, SB_LINEDOWN, 0, 15},    {7, SB_LINEUP, 0, 6},
+      {7, SB_LINEDOWN, 0, 8},        {3, SB_PAGEUP, 0, 0},        {5, SB_PAGEUP, 0, 0},
+      {6, SB_PAGEUP, 0, 1},          {9, SB_PAGEDOWN, 0, 14},     {10, SB_PAGEDOWN, 0, 15},
+      {14, SB_PAGEDOWN, 0, 15},      {15, SB_PAGEDOWN, 0, 15},    {7, SB_THUMBTRACK, 12, 12},
+      {7, SB_THUMBTRACK, 100, 15},   {7, SB_THUMBTRACK, 32767, 15}, {7, SB_THUMBTRACK, 40000, 0},
+      {7, SB_THUMBTRACK, 65535, 0},  {7, SB_THUMBPOSITION, 3, 7}, {7, SB_TOP, 0, 7},
+      {7, SB_BOTTOM, 0, 7},          {7, SB_ENDSCROLL, 0, 7},
+  };
+  for (auto& row : rows) {
+    SetScrollPos(pane, SB_VERT, row.from, FALSE);
+    ValidateRect(pane, nullptr);
+    SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(row.code, row.thumb), 0);
+    EXPECT_EQ(Position(pane), row.to) << "from " << row.from << " code " << row.code << " thumb " << row.thumb;
+    EXPECT_TRUE(WholeClientInvalid(pane)) << "code " << row.code << " repaints the whole pane";
+  }
+}
+
+TEST_F(ViewerWindowTest, TheScrollBarsArrowsScrollByLines) {
+  HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(16)), 1);
+  Show(pane, Lines(18));
+  t::run_until_idle();
+  RECT frame;
+  GetWindowRect(pane, &frame);
+  // Points apart, so that no two clicks make a double click.
+  LONG x = frame.right - 1 - 8;
+  t::click_screen(POINT{x, frame.bottom - 1 - 4});
+  t::click_screen(POINT{x, frame.bottom - 1 - 12});
+  t::run_until_idle();
+  EXPECT_EQ(Position(pane), 2);
+  for (int i = 0; i < 4; ++i) t::click_screen(POINT{x, frame.top + 1 + (i % 2 ? 4 : 12)});
+  t::run_until_idle();
+  EXPECT_EQ(Position(pane), 0);
+}
+
+TEST_F(ViewerWindowTest, ANewMessageKeepsThePositionWithinItsRange) {
+  HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(16)), 1);
+  Show(pane, Lines(38));  // positions 0 .. 35
+  SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30), 0);
+  Show(pane, Lines(58));
+  EXPECT_EQ(Position(pane), 30);
+  Show(pane, Lines(18));
+  EXPECT_EQ(Position(pane), 15);
+}
+
+TEST_F(ViewerWindowTest, AFontWithoutRedrawIsOnlyStored) {
+  HWND pane = PaneForColumns(MonoFont(16), 10);
+  Show(pane, "\r\naaaa bbbb cccc dddd\r\n");
+  ViewerDocument* document = Document(pane);
+  std::vector<std::string> before = DisplayLines(document);
+  HFONT large = MonoFont(32);
+  t::run_until_idle();
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(large), 0);
+  EXPECT_EQ(document->font, large);
+  EXPECT_EQ(document->lineHeight, 16);
+  EXPECT_EQ(DisplayLines(document), before);
+  RECT update;
+  EXPECT_FALSE(GetUpdateRect(pane, &update, FALSE)) << "no repaint";
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(large), -1);
+  EXPECT_EQ(document->lineHeight, 16) << "a negative lParam is no request to redraw";
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(large), 1);
+  EXPECT_EQ(document->lineHeight, 32);
+  EXPECT_EQ(document->pageLines, 400 / 32);
+  // Twice as wide: after the break at the first blank, the blank that caused it is no
+  // break candidate of the next line.
+  EXPECT_EQ(DisplayLines(document), (std::vector<std::string>{"H:", "B:aaaa", "B:bbbb cccc", "B:dddd", "B:"}));
+  EXPECT_TRUE(WholeClientInvalid(pane));
+}
+
+TEST_F(ViewerWindowTest, AClickGivesTheFocusToTheParent) {
+  HWND pane = Pane(300, 100, PaneStyle);
+  HWND other = child(parent, 400, 0, 50, 50);
+  Show(pane, Lines(30));
+  t::run_until_idle();
+  SetFocus(other);
+  t::click(pane, POINT{50, 30});
+  t::run_until_idle();
+  EXPECT_EQ(GetFocus(), parent);
+  SetFocus(other);
+  int position = Position(pane);
+  t::double_click(pane, POINT{50, 30});
+  t::run_until_idle();
+  EXPECT_NE(GetFocus(), pane);
+  EXPECT_EQ(Position(pane), position);
+}
+
+TEST_F(ViewerWindowTest, TheHorizontalBarIsNeverShown) {
+  HWND pane = Pane(200, 100, PaneStyle);
+  Show(pane, "\r\n" + std::string(2000, 'w') + "\r\n");
+  int low = -1, high = -1;
+  GetScrollRange(pane, SB_HORZ, &low, &high);
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 0);
+  SendMessageA(pane, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 50), 0);
+  SendMessageA(pane, WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(GetScrollPos(pane, SB_HORZ), 0);
+  RECT client;
+  GetClientRect(pane, &client);
+  EXPECT_EQ(client.bottom, 100 - 2);
+}
+
+void SentinelExit() {}
+
+TEST_F(ViewerWindowTest, TheClassLeavesWithItsExitProcedure) {
+  ExitProc = SentinelExit;
+  UnregisterViewerClass();  // the fixture's registration ends; the chain goes on with the sentinel
+  EXPECT_EQ(ExitProc, nullptr) << "put back what the fixture's registration replaced";
+  WNDCLASSA wc;
+  EXPECT_FALSE(GetClassInfoA(instance(), ViewerClassName, &wc));
+
+  ExitProc = SentinelExit;
+  ASSERT_TRUE(RegisterViewerClass());
+  EXPECT_EQ(ExitProc, UnregisterViewerClass);
+  ASSERT_TRUE(GetClassInfoA(instance(), ViewerClassName, &wc));
+  EXPECT_EQ(wc.style, static_cast<UINT>(CS_DBLCLKS));
+  EXPECT_EQ(wc.hbrBackground, nullptr);
+  EXPECT_EQ(wc.hCursor, LoadCursorA(nullptr, IDC_ARROW));
+  ExitProc();
+  EXPECT_EQ(ExitProc, SentinelExit);
+  EXPECT_FALSE(GetClassInfoA(instance(), ViewerClassName, &wc));
+
+  // A class that cannot be registered leaves the chain as it was.
+  WNDCLASSA taken{};
+  taken.lpfnWndProc = DefWindowProcA;
+  taken.hInstance = instance();
+  taken.lpszClassName = "XMAIL";
+  ASSERT_TRUE(RegisterClassA(&taken));
+  EXPECT_FALSE(RegisterViewerClass());
+  EXPECT_EQ(ExitProc, SentinelExit);
+  UnregisterClassA("XMAIL", instance());
+  ExitProc = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Painting the pane band by band. Every paint redraws the whole client area; the opaque
+// text background and the fill behind each line are the only erasing.
+#include "viewer/paint.h"
+
+namespace {
+
+// TabbedTextOutA reports its width in 16 bits. A line is drawn in pieces short enough
+// that no piece can be that wide, and only as far as the pane shows it, so a line of a
+// million characters costs no more than the pane is wide.
+constexpr LONG SafePieceWidth = 0x7FFF;
+constexpr int LongestPiece = 256;
+
+struct BandPainter {
+  HDC dc;
+  const ViewerDocument* document;
+  RECT client;
+  HBRUSH fill;
+  int pieceLength;  // characters drawn per call
+};
+
+int PieceLength(HDC dc) {
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  LONG widest = LOWORD(GetTabbedTextExtentA(dc, "\t", 1, 0, nullptr));
+  if (metrics.tmMaxCharWidth > widest) widest = metrics.tmMaxCharWidth;
+  if (widest < 1) widest = 1;
+  LONG n = SafePieceWidth / widest;
+  return n < 1 ? 1 : n > LongestPiece ? LongestPiece : static_cast<int>(n);
+}
+
+// Draws the line at the band's left edge and gives the drawn width: where the text ends,
+// or, when it reaches past the pane, a point at or beyond the band's right edge. Tab
+// stops count from x = 0 in every piece, as for the whole line.
+LONG DrawDisplayLine(const BandPainter& p, const DisplayLine* line, const RECT& band) {
+  if (p.document->flags & UseColour) SetTextColor(p.dc, KindColour(line->kind));
+  const CHAR* text = p.document->text + line->start;
+  LONG drawn = band.left;
+  for (DWORD done = 0; done < line->length && drawn < band.right;) {
+    DWORD left = line->length - done;
+    int count = left < static_cast<DWORD>(p.pieceLength) ? static_cast<int>(left) : p.pieceLength;
+    drawn += LOWORD(TabbedTextOutA(p.dc, drawn, band.top, text + done, count, 0, nullptr, 0));
+    done += count;
+  }
+  return drawn;
+}
+
+void PaintBands(const BandPainter& p, int position) {
+  const LONG height = p.document->lineHeight > 0 ? p.document->lineHeight : 1;
+  DWORD next = FirstBandLine(p.document, position);
+  for (RECT band{p.client.left, p.client.top, p.client.right, p.client.top + height}; band.top < p.client.bottom;
+       OffsetRect(&band, 0, height)) {
+    LONG drawn = band.left;
+    if (next < p.document->lineIndexCount) drawn = DrawDisplayLine(p, p.document->lineIndex[next++], band);
+    if (drawn < band.right) {
+      RECT rest{drawn, band.top, band.right, band.bottom};
+      FillRect(p.dc, &rest, p.fill);
+    }
+  }
+}
+
+void PaintDocument(HWND hwnd, HDC dc, const ViewerDocument* document) {
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  HGDIOBJ previousFont = SelectObject(dc, document->font);
+  BandPainter p{dc, document, RECT{}, GetSysColorBrush(COLOR_WINDOW), PieceLength(dc)};
+  GetClientRect(hwnd, &p.client);
+  PaintBands(p, GetScrollPos(hwnd, SB_VERT));
+  SelectObject(dc, previousFont);
+}
+
+}  // namespace
+
+DWORD FirstBandLine(const ViewerDocument* document, int position) {
+  if (position <= 0) return 0;
+  DWORD p = static_cast<DWORD>(position);
+  return p < document->lineIndexCount ? p : document->lineIndexCount;
+}
+
+COLORREF KindColour(BYTE kind) {
+  switch (kind) {
+    case MessageHeaderLine: return RGB(0, 0, 255);
+    case PartHeaderLine: return RGB(255, 0, 0);
+    default: return GetSysColor(COLOR_WINDOWTEXT);
+  }
+}
+
+void PaintViewer(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  auto* document = reinterpret_cast<const ViewerDocument*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (dc && document) PaintDocument(hwnd, dc, document);
+  EndPaint(hwnd, &ps);
+}

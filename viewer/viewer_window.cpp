@@ -1,0 +1,154 @@
+// The "xMail" class and its window procedure: the document's life with the window,
+// loading requests, the view switch messages, vertical scrolling and the focus rule.
+#include "viewer/viewer_window.h"
+
+#include "entry/library.h"
+#include "mainwin/messages.h"
+#include "viewer/layout.h"
+#include "viewer/load_message.h"
+#include "viewer/paint.h"
+
+namespace {
+
+ExitProcedure PreviousExitProc = nullptr;
+
+WNDCLASSA ViewerClass = {
+    CS_DBLCLKS, ViewerWindowProc, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, ViewerClassName,
+};
+
+ViewerDocument* DocumentOf(HWND hwnd) {
+  return reinterpret_cast<ViewerDocument*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+LRESULT CreateViewer(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  ViewerDocument* document = NewDocument();
+  if (!document) return -1;
+  SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(document));
+  // An empty horizontal range hides that bar for good: lines are wrapped, never scrolled.
+  SetScrollRange(hwnd, SB_HORZ, 0, 0, TRUE);
+  return DefWindowProcA(hwnd, WM_CREATE, wParam, lParam);
+}
+
+void DestroyViewer(HWND hwnd) {
+  ViewerDocument* document = DocumentOf(hwnd);
+  DestroyDocument(document);
+  SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+}
+
+void SetFont(HWND hwnd, ViewerDocument* document, WPARAM font, LPARAM redraw) {
+  document->font = reinterpret_cast<HFONT>(font);
+  if (static_cast<LONG>(redraw) > 0) LayoutDocument(document, hwnd);
+}
+
+int NewScrollPosition(const ViewerDocument* document, int position, WORD code, SHORT thumb) {
+  const int last = document->visibleLines - document->pageLines;
+  switch (code) {
+    case SB_LINEUP: return position - 1;
+    case SB_LINEDOWN: return position + 1;
+    case SB_PAGEUP: return position > document->pageLines ? position - document->pageLines : 0;
+    case SB_PAGEDOWN: return position + document->pageLines < last ? position + document->pageLines : last;
+    case SB_THUMBTRACK: return thumb;  // beyond 32,767 this is negative and ends at 0
+    default: return position;          // SB_THUMBPOSITION was tracked already
+  }
+}
+
+// The scroll bar keeps the position inside its range; the contents are never shifted on
+// the screen, every code repaints the whole pane.
+void ScrollVertically(HWND hwnd, const ViewerDocument* document, WPARAM wParam) {
+  int position = NewScrollPosition(document, GetScrollPos(hwnd, SB_VERT), LOWORD(wParam),
+                                   static_cast<SHORT>(HIWORD(wParam)));
+  SetScrollPos(hwnd, SB_VERT, position, TRUE);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void ScrollHorizontally(HWND hwnd) {
+  SetScrollPos(hwnd, SB_HORZ, 0, TRUE);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void ReportViewFlags(HWND hwnd, const ViewerDocument* document) {
+  PostMessageA(GetParent(hwnd), XRM_VIEWFLAGSCHANGED, reinterpret_cast<WPARAM>(hwnd),
+               static_cast<LPARAM>(document->flags));
+}
+
+// wParam's low byte not 0: the bits of lParam are set, 0: they are cleared.
+void SetViewFlags(HWND hwnd, ViewerDocument* document, WPARAM wParam, LPARAM lParam) {
+  DWORD bits = static_cast<DWORD>(lParam);
+  if (LOBYTE(wParam))
+    document->flags |= bits;
+  else
+    document->flags &= ~bits;
+  ReportViewFlags(hwnd, document);
+  LayoutDocument(document, hwnd);
+}
+
+// No new layout: HideHeader and ShowBase64 show at the next one, UseColour at the next
+// paint.
+void ReplaceViewFlags(HWND hwnd, ViewerDocument* document, LPARAM lParam) {
+  document->flags = static_cast<DWORD>(lParam);
+  ReportViewFlags(hwnd, document);
+}
+
+}  // namespace
+
+BOOL RegisterViewerClass() {
+  PreviousExitProc = ExitProc;
+  ExitProc = UnregisterViewerClass;
+  ViewerClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  ViewerClass.hInstance = LibraryInstance;
+  if (RegisterClassA(&ViewerClass)) return TRUE;
+  ExitProc = PreviousExitProc;
+  return FALSE;
+}
+
+void UnregisterViewerClass() {
+  ExitProc = PreviousExitProc;
+  UnregisterClassA(ViewerClassName, LibraryInstance);
+}
+
+void ShowMessageFile(HWND hwnd, LPCSTR path) {
+  ViewerDocument* document = DocumentOf(hwnd);
+  if (!document || document->busy) return;
+  document->busy = 1;
+  SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  LoadMessage(document, path);
+  LayoutDocument(document, hwnd);
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  document->busy = 0;
+}
+
+LRESULT CALLBACK ViewerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ViewerDocument* document = DocumentOf(hwnd);
+  switch (message) {
+    case WM_CREATE: return CreateViewer(hwnd, wParam, lParam);
+    case WM_DESTROY: DestroyViewer(hwnd); break;
+    case WM_SIZE:
+      if (!document) return 0;
+      LayoutDocument(document, hwnd);
+      break;
+    case WM_PAINT: PaintViewer(hwnd); return 0;
+    case WM_SETFONT:
+      if (document) SetFont(hwnd, document, wParam, lParam);
+      return 0;
+    case WM_VSCROLL:
+      if (!document) return 0;
+      ScrollVertically(hwnd, document, wParam);
+      break;
+    case WM_HSCROLL:
+      if (!document) return 0;
+      ScrollHorizontally(hwnd);
+      break;
+    case WM_LBUTTONDOWN: SetFocus(GetParent(hwnd)); return 0;  // the pane never keeps the focus
+    case WM_LBUTTONDBLCLK: return 0;
+    case XRM_SETVIEWFLAGS:
+      if (document) SetViewFlags(hwnd, document, wParam, lParam);
+      return 0;
+    case XRM_REPLACEVIEWFLAGS:
+      if (document) ReplaceViewFlags(hwnd, document, lParam);
+      return 0;
+    case XRM_GETVIEWFLAGS: return document ? static_cast<LRESULT>(document->flags) : 0;
+    case XRM_SHOWMESSAGE: ShowMessageFile(hwnd, reinterpret_cast<LPCSTR>(lParam)); return 0;
+    default: break;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
