@@ -11,6 +11,13 @@ namespace {
 // Pixels kept free at the pane's right edge.
 constexpr LONG WrapMargin = 16;
 
+// The bytes the wrapping acts on; every other byte is just part of its line.
+constexpr struct ExaminedBytes {
+  bool is[256] = {};
+  constexpr ExaminedBytes() { is['\n'] = is['\t'] = is['\r'] = is[' '] = true; }
+  constexpr bool operator[](BYTE b) const { return is[b]; }
+} Examined;
+
 struct WrapState {
   ViewerDocument* document;
   MessagePart* part;
@@ -18,6 +25,7 @@ struct WrapState {
   BYTE kind;          // LineKind given to each new line
   bool hasCandidate;
   DWORD candidate;    // the last blank at which the line may be wrapped
+  DWORD at;           // the offset being examined
   LONG wrapWidth;
   LineMeter meter;
 };
@@ -38,7 +46,7 @@ void BeginLine(WrapState& s, DisplayLine* line, DWORD start) {
   if (line->visible) ++s.document->visibleLines;
   s.line = line;
   s.hasCandidate = false;
-  StartLine(s.meter, start);
+  StartLine(s.meter, start, s.at);
 }
 
 // Appends a line begun at `start`. False when none can be created: the part's wrapping
@@ -66,13 +74,37 @@ bool CloseLineAt(WrapState& s, DWORD k) {
   return AppendLine(s, k + 1);
 }
 
-bool BreakAtCR(WrapState& s, DWORD i) {
-  if (WidthUpTo(s.meter, i) > s.wrapWidth && s.hasCandidate && !CloseLineAt(s, s.candidate)) return false;
+// A line as wide as the wrap width is not broken at its CR.
+bool AtCR(WrapState& s, DWORD i) {
+  bool tooWide = s.hasCandidate && !NarrowerThan(s.meter, i, int64_t{s.wrapWidth} + 1);
+  if (tooWide && !CloseLineAt(s, s.candidate)) return false;
   return CloseLineAt(s, i);
 }
 
-// A blank at which the line is at least as wide as the wrap width.
-bool BreakAtBlank(WrapState& s, DWORD i) { return CloseLineAt(s, s.hasCandidate ? s.candidate : i); }
+// At a blank a width equal to the wrap width is too wide: the line is closed at the
+// break candidate, or at this blank when there is none.
+bool AtBlank(WrapState& s, DWORD i) {
+  if (!NarrowerThan(s.meter, i, s.wrapWidth)) return CloseLineAt(s, s.hasCandidate ? s.candidate : i);
+  s.hasCandidate = true;
+  s.candidate = i;
+  return true;
+}
+
+// One of the bytes the wrapping acts on. False when the part's wrapping ends here.
+bool ExamineByte(WrapState& s, DWORD i) {
+  s.at = i;
+  switch (s.document->text[i]) {
+    case '\n':  // skipped at the line's start, elsewhere a character of the line
+      if (i == s.line->start) {
+        s.line->start = i + 1;
+        StartLine(s.meter, i + 1, i + 1);
+      }
+      return true;
+    case '\t': NoteTab(s.meter); return true;
+    case '\r': return AtCR(s, i);
+    default: return AtBlank(s, i);
+  }
+}
 
 void WrapPart(WrapState& s, MessagePart* part) {
   s.part = part;
@@ -81,28 +113,11 @@ void WrapPart(WrapState& s, MessagePart* part) {
   DisplayLine* first = NewDisplayLine();
   if (!first) return;
   part->lines = first;
+  s.at = part->start;
   BeginLine(s, first, part->start);
   const CHAR* text = s.document->text;
-  for (DWORD i = part->start; i < part->end; ++i) {
-    CHAR c = text[i];
-    if (c == '\n' && i == s.line->start) {
-      s.line->start = i + 1;
-      StartLine(s.meter, i + 1);
-      continue;
-    }
-    if (c == '\r') {
-      if (!BreakAtCR(s, i)) return;
-      continue;
-    }
-    if (c == ' ' && WidthUpTo(s.meter, i) >= s.wrapWidth) {
-      if (!BreakAtBlank(s, i)) return;
-      continue;
-    }
-    if (c == ' ') {
-      s.hasCandidate = true;
-      s.candidate = i;
-    }
-  }
+  for (DWORD i = part->start; i < part->end; ++i)
+    if (Examined[static_cast<BYTE>(text[i])] && !ExamineByte(s, i)) return;
 }
 
 void WrapParts(ViewerDocument* document, HDC dc, LONG clientWidth) {

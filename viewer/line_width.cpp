@@ -9,12 +9,12 @@
 
 namespace {
 
-// The first tab stop right of x on a line that starts at 0.
-int64_t NextTabStop(int64_t x, LONG step) { return (x / step + 1) * step; }
-
 // Pieces of a long run are measured a bounded number of characters at a time, so that
 // no count or width passes through the platform's int arguments beyond their range.
 constexpr DWORD MeasuredAtOnce = 0x10000;
+
+// The first tab stop right of x on a line that starts at 0.
+int64_t NextTabStop(int64_t x, LONG step) { return (x / step + 1) * step; }
 
 int64_t ExtentOf(HDC dc, const CHAR* text, DWORD count) {
   int64_t width = 0;
@@ -29,24 +29,8 @@ int64_t ExtentOf(HDC dc, const CHAR* text, DWORD count) {
   return width;
 }
 
-}  // namespace
-
-// A lone tab measured from the line's start ends at the first stop: the stop distance.
-LineMeter NewLineMeter(HDC dc, const CHAR* text) {
-  LineMeter meter{};
-  meter.dc = dc;
-  meter.text = text;
-  meter.tabStep = LOWORD(GetTabbedTextExtentA(dc, "\t", 1, 0, nullptr));
-  if (meter.tabStep <= 0) meter.tabStep = 1;
-  return meter;
-}
-
-void StartLine(LineMeter& meter, DWORD start) {
-  meter.measuredTo = start;
-  meter.width = 0;
-}
-
-int64_t WidthUpTo(LineMeter& meter, DWORD end) {
+// Adds the piece from measuredTo up to `end`, tab by tab.
+void MeasureWithTabs(LineMeter& meter, DWORD end) {
   while (meter.measuredTo < end) {
     const CHAR* from = meter.text + meter.measuredTo;
     DWORD count = end - meter.measuredTo;
@@ -59,5 +43,45 @@ int64_t WidthUpTo(LineMeter& meter, DWORD end) {
       ++meter.measuredTo;
     }
   }
+}
+
+}  // namespace
+
+// A lone tab measured from the line's start ends at the first stop: the stop distance.
+LineMeter NewLineMeter(HDC dc, const CHAR* text) {
+  LineMeter meter{};
+  meter.dc = dc;
+  meter.text = text;
+  meter.tabStep = LOWORD(GetTabbedTextExtentA(dc, "\t", 1, 0, nullptr));
+  if (meter.tabStep <= 0) meter.tabStep = 1;
+  for (int c = 0; c < 256; ++c) {
+    if (c == '\t') continue;
+    CHAR one = static_cast<CHAR>(c);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, &one, 1, &size);
+    if (size.cx > meter.widest) meter.widest = size.cx;
+  }
+  return meter;
+}
+
+void StartLine(LineMeter& meter, DWORD start, DWORD examined) {
+  meter.measuredTo = start;
+  meter.width = 0;
+  meter.tabPending = examined > start && std::memchr(meter.text + start, '\t', examined - start);
+}
+
+int64_t WidthUpTo(LineMeter& meter, DWORD end) {
+  if (meter.tabPending) {
+    MeasureWithTabs(meter, end);
+  } else if (meter.measuredTo < end) {
+    meter.width += ExtentOf(meter.dc, meter.text + meter.measuredTo, end - meter.measuredTo);
+    meter.measuredTo = end;
+  }
+  meter.tabPending = false;
   return meter.width;
+}
+
+bool NarrowerThan(LineMeter& meter, DWORD end, int64_t limit) {
+  if (!meter.tabPending && meter.width + int64_t{end - meter.measuredTo} * meter.widest < limit) return true;
+  return WidthUpTo(meter, end) < limit;
 }
