@@ -2,6 +2,7 @@
 // bytes that finds the header lines, the boundary and the parts.
 #include "viewer/load_message.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "common/prefix.h"
@@ -112,16 +113,24 @@ void CutIntoParts(ViewerDocument* document) {
   if (!state.part) return;
   document->parts = state.part;
   state.inHeader = true;
-  for (DWORD i = 0; i < document->textSize; ++i) {
-    CHAR c = document->text[i];
-    if (c == '\n') {
+  const CHAR* text = document->text;
+  const DWORD size = document->textSize;
+  // Only a CR ends a line, and a line feed counts only where a line starts (the part's
+  // start is there only at the beginning of the file); elsewhere it is an ordinary
+  // character. So the scan goes from CR to CR.
+  for (DWORD i = 0; i < size;) {
+    if (text[i] == '\n') {
       if (i == state.part->start) state.part->start = i + 1;
-      if (i == state.lineStart) state.lineStart = i + 1;
-    } else if (c == '\r') {
-      if (!EndLine(document, state, i)) return;
+      state.lineStart = ++i;
+      continue;
     }
+    const void* cr = std::memchr(text + i, '\r', size - i);
+    if (!cr) break;
+    DWORD at = static_cast<DWORD>(static_cast<const CHAR*>(cr) - text);
+    if (!EndLine(document, state, at)) return;
+    i = at + 1;
   }
-  state.part->end = document->textSize;
+  state.part->end = size;
 }
 
 }  // namespace
