@@ -129,11 +129,11 @@ void LoadAndLayoutAgainstRead(benchmark::State& state, const std::string& path) 
   double loadLayout = 0, read = 0;
   size_t heapBefore = 0, heapAfter = 0;
   for (auto _ : state) {
+    LoadMessage(document, nullptr);  // the previous round's message goes outside the timing
+    heapBefore = mallinfo2().uordblks;
     auto t0 = Clock::now();
     PlainRead(path);
     auto t1 = Clock::now();
-    LoadMessage(document, nullptr);
-    heapBefore = mallinfo2().uordblks;
     LoadMessage(document, path.c_str());
     LayoutDocument(document, pane);
     auto t2 = Clock::now();
@@ -162,7 +162,6 @@ HWND PaneAtTheEnd() {
   HWND pane = Pane();
   ViewerDocument* document = DocumentOf(pane);
   SendMessageA(pane, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(EightyColumnMessage().c_str()));
-  SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
   SetScrollPos(pane, SB_VERT, document->visibleLines - document->pageLines, TRUE);
   return pane;
 }

@@ -12,9 +12,16 @@ namespace {
 
 ExitProcedure PreviousExitProc = nullptr;
 
-WNDCLASSA ViewerClass = {
-    CS_DBLCLKS, ViewerWindowProc, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, ViewerClassName,
-};
+// No background brush: painting covers the whole client area.
+WNDCLASSA ViewerClassDescription() {
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = ViewerWindowProc;
+  wc.hInstance = LibraryInstance;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.lpszClassName = ViewerClassName;
+  return wc;
+}
 
 ViewerDocument* DocumentOf(HWND hwnd) {
   return reinterpret_cast<ViewerDocument*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
@@ -94,9 +101,8 @@ void ReplaceViewFlags(HWND hwnd, ViewerDocument* document, LPARAM lParam) {
 BOOL RegisterViewerClass() {
   PreviousExitProc = ExitProc;
   ExitProc = UnregisterViewerClass;
-  ViewerClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  ViewerClass.hInstance = LibraryInstance;
-  if (RegisterClassA(&ViewerClass)) return TRUE;
+  WNDCLASSA wc = ViewerClassDescription();
+  if (RegisterClassA(&wc)) return TRUE;
   ExitProc = PreviousExitProc;
   return FALSE;
 }
