@@ -204,7 +204,8 @@ RECT target_rect(Window* w) {
     SIZE d = display().desktop_size();
     return RECT{0, 0, d.cx, d.cy};
   }
-  return w->show_state == SW_SHOWNORMAL ? w->normal_rect : w->rect;
+  // Only top-level windows keep a restored rectangle; a child shows where it was last put.
+  return (w->show_state == SW_SHOWNORMAL && !w->is_child()) ? w->normal_rect : w->rect;
 }
 
 int state_for(int command, const Window* w) {

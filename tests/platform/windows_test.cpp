@@ -145,4 +145,17 @@ TEST_F(Windows, PlacementRoundTripAndMaximise) {
   EXPECT_FALSE(GetWindowPlacement(h, &q)) << "the length must be set";
 }
 
+TEST_F(Windows, AChildMovedWhileHiddenIsShownWhereItWasPut) {
+  HWND parent = top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
+  HWND kid = child(parent, 10, 10, 50, 50, WS_CHILD);
+  MoveWindow(kid, 100, 60, 80, 30, TRUE);
+  ShowWindow(kid, SW_SHOW);
+  RECT r;
+  GetWindowRect(kid, &r);
+  EXPECT_EQ(r.left, 100);
+  EXPECT_EQ(r.top, 60);
+  EXPECT_EQ(r.right - r.left, 80);
+  EXPECT_EQ(r.bottom - r.top, 30);
+}
+
 }  // namespace
