@@ -1,7 +1,7 @@
 // Dialogs from registered templates, driven through their modal loop with injected keys:
 // the window and controls in dialog units, the initial focus, Tab order, the default
 // button, Escape and closing, mnemonics, arrows, the disabled owner, EndDialog's result,
-// and the answers through DWLP_MSGRESULT.
+// the focus after a nested message box and the answers through DWLP_MSGRESULT.
 #include <functional>
 #include <set>
 
@@ -41,6 +41,7 @@ struct Behaviour {
   intptr_t end_in_init = 0;    // EndDialog's result during WM_INITDIALOG
   int default_id_in_init = 0;  // DM_SETDEFID during WM_INITDIALOG
   std::set<int> ending_ids{IDOK, IDCANCEL};
+  bool box_on_check = false;   // a message box from the check box's command
 };
 Behaviour g_behaviour;
 
@@ -64,6 +65,7 @@ intptr_t CALLBACK test_dialog(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return g_behaviour.init_answer;
     case WM_COMMAND:
       g_commands.push_back({LOWORD(wp), HIWORD(wp), lp});
+      if (LOWORD(wp) == kCheck && g_behaviour.box_on_check) MessageBoxA(h, "Gemerkt.", "Hinweis", MB_OK);
       if (g_behaviour.ending_ids.count(LOWORD(wp))) EndDialog(h, LOWORD(wp));
       return TRUE;
     case kAskMsgResult: SetWindowLongPtrA(h, DWLP_MSGRESULT, 1234); return TRUE;
@@ -489,6 +491,25 @@ TEST_F(Dialogs, OtherCommandsHaveNoEffectOfTheirOwn) {
   for (auto& c : g_commands) seen.push_back({c.id, c.code});
   std::vector<std::pair<int, int>> expected{{kProbe, LBN_DBLCLK}, {IDOK, BN_CLICKED}, {IDCANCEL, BN_CLICKED}};
   EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Dialogs, FocusComesBackAfterANestedMessageBox) {
+  g_behaviour.box_on_check = true;
+  HWND d = nullptr;
+  intptr_t result = run({xrtest::key(VK_TAB), xrtest::key(VK_SPACE),
+                         [&] {
+                           d = GetWindow(t::modal_window(), GW_OWNER);
+                           EXPECT_NE(t::modal_window(), d) << "the box runs its own loop";
+                           EXPECT_FALSE(IsWindowEnabled(d)) << "and disables the dialog";
+                           t::press(VK_RETURN);
+                         },
+                         [&] {
+                           EXPECT_EQ(dialog(), d);
+                           EXPECT_TRUE(IsWindowEnabled(d));
+                           EXPECT_EQ(GetFocus(), item(kCheck));
+                           t::press(VK_ESCAPE);
+                         }});
+  EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(Dialogs, AnswersComeThroughMsgResultExceptForInitDialog) {
