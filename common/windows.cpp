@@ -1,0 +1,34 @@
+// The message centre's window routines, on top of the platform's message boxes and
+// window positions.
+#include "common/windows.h"
+
+namespace {
+
+// The text as the NUL-terminated copy that the platform takes.
+struct CText {
+  explicit CText(const Str255& text) { text.copy_to(buffer, sizeof buffer); }
+  CHAR buffer[Str255::MaxLength + 1];
+};
+
+}  // namespace
+
+void ErrorBox(HWND owner, const Str255& text) {
+  CText c(text);
+  MessageBoxA(owner, c.buffer, "Fehler", MB_OK | MB_ICONSTOP);
+}
+
+BOOL ConfirmBox(HWND owner, const Str255& text) {
+  CText c(text);
+  return MessageBoxA(owner, c.buffer, "Best\xE4tigung", MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
+}
+
+// Integer division rounds toward zero, also when the window is larger than the desktop.
+void CentreWindow(HWND window) {
+  RECT desktop, own;
+  if (!GetWindowRect(GetDesktopWindow(), &desktop) || !GetWindowRect(window, &own)) return;
+  int left = ((desktop.right - desktop.left) - (own.right - own.left)) / 2;
+  int top = ((desktop.bottom - desktop.top) - (own.bottom - own.top)) / 2;
+  SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void InvalidateClient(HWND window) { InvalidateRect(window, nullptr, TRUE); }
