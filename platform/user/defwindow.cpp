@@ -131,6 +131,11 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       nonclient_button_down(w, static_cast<int>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       return 0;
     case WM_NCLBUTTONDBLCLK:
+      // A quick second press on a scroll bar scrolls again, as the first did.
+      if (wp == HTVSCROLL || wp == HTHSCROLL) {
+        nonclient_button_down(w, static_cast<int>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        return 0;
+      }
       if (wp == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         send(w, WM_SYSCOMMAND, w->show_state == SW_SHOWMAXIMIZED ? SC_RESTORE : SC_MAXIMIZE, lp);
       return 0;

@@ -83,9 +83,6 @@ void invalidate_client(Window* w, const RECT* rect, bool erase) {
   if (empty(r)) return;
   w->update = unite(w->update, r);
   w->update_erase = w->update_erase || erase;
-  RECT in_parent = r;
-  OffsetRect(&in_parent, w->client.left, w->client.top);
-  (void)in_parent;
   invalidate_children(w, r, erase);
 }
 
@@ -208,14 +205,29 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
   return !empty(w->update);
 }
 
-BOOL WINAPI UpdateWindow(HWND hwnd) {
+namespace platform::user {
+namespace {
+
+// Paints a window and then its children, each once, as far as they need it.
+void update_tree(HWND hwnd) {
   Window* w = find(hwnd);
-  if (!w) return FALSE;
-  while (HWND p = window_to_paint(nullptr)) {
-    if (p != hwnd && !is_descendant(hwnd, p)) break;
-    send(p, WM_PAINT, 0, 0);
-    if (Window* pw = find(p); pw && !empty(pw->update)) break;  // the window did not validate
+  if (!w || !w->visible()) return;
+  if (w->nc_update) {
+    w->nc_update = false;
+    send(w, WM_NCPAINT, 1, 0);
+    if (!(w = find(hwnd))) return;
   }
+  if (!empty(w->update)) send(w, WM_PAINT, 0, 0);
+  if (!(w = find(hwnd))) return;
+  for (HWND c : std::vector<HWND>(w->children)) update_tree(c);
+}
+
+}  // namespace
+}  // namespace platform::user
+
+BOOL WINAPI UpdateWindow(HWND hwnd) {
+  if (!find(hwnd)) return FALSE;
+  update_tree(hwnd);
   return TRUE;
 }
 

@@ -108,3 +108,42 @@ TEST_F(Paint, ThumbDragSendsTrackPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+class PaintUpdate : public xrtest::WindowTest {};
+
+TEST_F(PaintUpdate, UpdateWindowPaintsTheWindowAndItsChildrenOnly) {
+  HWND other = top(400, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  HWND parent = top(0, 0, 200, 100, WS_POPUP | WS_VISIBLE);
+  HWND kid = child(parent, 0, 0, 50, 50);
+  platform::testing::run_until_idle();
+  InvalidateRect(other, nullptr, TRUE);
+  InvalidateRect(parent, nullptr, TRUE);
+  Recorder::clear();
+  UpdateWindow(parent);
+  std::vector<HWND> painted;
+  for (auto& rec : Recorder::log())
+    if (rec.msg == WM_PAINT) painted.push_back(rec.hwnd);
+  EXPECT_EQ(painted, (std::vector<HWND>{parent, kid}));
+}
+
+TEST_F(PaintUpdate, QuickSecondPressOnAnArrowScrollsAgain) {
+  HWND h = top(0, 0, 100, 200, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+  SetScrollRange(h, SB_VERT, 0, 100, TRUE);
+  platform::testing::run_until_idle();
+  Recorder::clear();
+  POINT arrow{92, 195};
+  platform::testing::mouse_move_screen(arrow);
+  platform::testing::mouse_down_screen(arrow);
+  platform::testing::mouse_up_screen(arrow);
+  platform::testing::mouse_down_screen(arrow);
+  platform::testing::mouse_up_screen(arrow);
+  platform::testing::run_until_idle();
+  int lines = 0;
+  for (auto& r : Recorder::log())
+    if (r.msg == WM_VSCROLL && LOWORD(r.wp) == SB_LINEDOWN) ++lines;
+  EXPECT_EQ(lines, 2);
+}
+
+}  // namespace
