@@ -17,9 +17,10 @@ void ErrorBox(HWND owner, const Str255& text) {
   MessageBoxA(owner, c.buffer, "Fehler", MB_OK | MB_ICONSTOP);
 }
 
+// Only an answer counts as consent: a box that could not be shown confirms nothing.
 BOOL ConfirmBox(HWND owner, const Str255& text) {
   CText c(text);
-  return MessageBoxA(owner, c.buffer, "Best\xE4tigung", MB_OKCANCEL | MB_ICONQUESTION) != IDCANCEL;
+  return MessageBoxA(owner, c.buffer, "Best\xE4tigung", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 // Integer division rounds toward zero, also when the window is larger than the desktop.

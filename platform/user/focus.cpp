@@ -41,12 +41,13 @@ void activate(HWND top, int how) {
   raise_top_level(top);
   if (g_active == top) return;
   HWND old = g_active;
-  if (g_focus && !inside(g_focus, top)) change_focus(nullptr);
   g_active = top;
+  // The window losing activation still has the focus while it hears of it.
   if (old && find(old)) {
     send(old, WM_NCACTIVATE, FALSE, 0);
     send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top));
   }
+  if (g_focus && !inside(g_focus, top)) change_focus(nullptr);
   if (!(w = find(top)) || g_active != top) return;
   display().set_focus(top);
   send(w, WM_NCACTIVATE, TRUE, 0);

@@ -60,7 +60,7 @@ TEST_F(WindowRoutines, ErrorBoxShowsTheTextUnderFehlerWithTheStopIcon) {
   EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
-TEST_F(WindowRoutines, ConfirmBoxIsTrueUnlessTheAnswerIsCancel) {
+TEST_F(WindowRoutines, ConfirmBoxIsTrueOnlyForOk) {
   struct Row {
     const char* name;
     ModalScript::Step answer;
@@ -71,6 +71,7 @@ TEST_F(WindowRoutines, ConfirmBoxIsTrueUnlessTheAnswerIsCancel) {
       {"Escape", xrtest::key(VK_ESCAPE), FALSE},
       {"closing", xrtest::key(VK_F4, t::alt), FALSE},
       {"a click on Abbrechen", [] { t::click(GetDlgItem(t::modal_window(), IDCANCEL), POINT{5, 5}); }, FALSE},
+      {"no answer: the loop ends", [] { PostQuitMessage(0); }, FALSE},
   };
   for (const Row& row : rows) {
     SetUp();
