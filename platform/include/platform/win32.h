@@ -540,6 +540,8 @@ typedef struct _OVERLAPPED OVERLAPPED;
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wp) ((short)HIWORD(wp))
 
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
