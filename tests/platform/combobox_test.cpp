@@ -1,7 +1,6 @@
-// The "Combobox" control (drop-down list) on the real window system: the search rules of
-// CB_FINDSTRING and CB_SELECTSTRING, the keys and their notifications, the drop-down
-// list opened and closed by mouse and keys (a modal loop driven by the wait hook), the
-// field's size, text and pixels, and the owner told of removed items.
+// The "Combobox" drop-down list on the real window system: the search rules, keys and
+// notifications, the list opened and closed by mouse and keys (a modal loop the wait hook
+// drives), the field's size, text and pixels, and the owner told of removed items.
 #include <functional>
 #include <string>
 #include <vector>
@@ -309,7 +308,7 @@ TEST_F(Combo, TheOpenListScrollsWithItsScrollBarAndStaysOpen) {
   EXPECT_EQ(selection(c), 1) << "the item now at the top";
 }
 
-TEST_F(Combo, FocusLeavingClosesTheListAsInTheSubclassedFolderSelector) {
+TEST_F(Combo, FocusLeavingClosesTheListAlsoThroughASubclass) {
   static WNDPROC combo_proc = nullptr;
   static HWND next_focus = nullptr;
   struct Tab {

@@ -641,7 +641,7 @@ TEST_F(ListBox, OutOfRangeIndicesGiveLbErr) {
   EXPECT_STREQ(buffer, "b");
 }
 
-// ---- subclassing, as the message centre does it
+// ---- subclassing, as applications do it
 
 WNDPROC g_list_proc = nullptr;
 int g_tabs_seen = 0;
