@@ -1,0 +1,62 @@
+// FillFolderList and AddFolderEntry: the mail root's sub-directories as "Mail:" entries,
+// the news entries, and the saved selection searched as the combo box searches.
+#include "mailstore/folder_list.h"
+
+#include "common/settings.h"
+#include "entry/session_record.h"
+#include "mailstore/mail_root.h"
+#include "mailstore/path_text.h"
+#include "mainwin/messages.h"
+
+namespace {
+
+constexpr LPCSTR NewsEntries[] = {"News: ampr.de.talk", "News: ampr.de.regional.llptcp"};
+
+void AddMailFolders(HWND folderSelector, const Str255& mailRoot) {
+  CHAR pattern[Str255::MaxLength + 4];
+  SetPathText(pattern, sizeof pattern, mailRoot.view());
+  AppendPathText(pattern, sizeof pattern, "*.*");
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA(pattern, &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    AddFolderEntry(folderSelector, entry);
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+}
+
+// The first entry that begins with the saved text, searched from the second entry on
+// and wrapping round to the first; an empty text matches none. The first entry when
+// nothing matches.
+LRESULT SelectSavedFolder(HWND folderSelector, const Str255& saved) {
+  CHAR text[Str255::MaxLength + 1];
+  saved.copy_to(text, sizeof text);
+  LRESULT index = saved.empty() ? CB_ERR
+                                : SendMessageA(folderSelector, CB_SELECTSTRING, 0, reinterpret_cast<LPARAM>(text));
+  if (index == CB_ERR) {
+    index = 0;
+    SendMessageA(folderSelector, CB_SETCURSEL, 0, 0);
+  }
+  return index;
+}
+
+}  // namespace
+
+void AddFolderEntry(HWND folderSelector, const WIN32_FIND_DATAA& entry) {
+  if (entry.cFileName[0] == '.' || !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  Str255 text("Mail:");
+  text.append(CStringToText(entry.cFileName).view());
+  CHAR item[Str255::MaxLength + 1];
+  text.copy_to(item, sizeof item);
+  SendMessageA(folderSelector, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+}
+
+void FillFolderList(HWND folderSelector) {
+  SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  SendMessageA(folderSelector, CB_RESETCONTENT, 0, 0);
+  AddMailFolders(folderSelector, MailRoot(Session->host));
+  for (LPCSTR news : NewsEntries) SendMessageA(folderSelector, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(news));
+  LRESULT index = SelectSavedFolder(folderSelector, ReadSettingText(Session->host->settingsFile, XR_LAST_FOLDER_READ));
+  PostMessageA(Session->messageList, XRM_LOADFOLDER, static_cast<WPARAM>(index), 0);
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}

@@ -1,0 +1,148 @@
+// The message list box: its creation and subclassing, its window procedure, and the
+// listing of a folder (ScanFolder, AddMessageItem).
+#include "mailstore/message_list.h"
+
+#include "common/numbers.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "entry/library.h"
+#include "mailstore/mail_root.h"
+#include "mailstore/message_item.h"
+#include "mailstore/path_text.h"
+#include "mailstore/read_marking.h"
+#include "mailstore/summary.h"
+#include "mainwin/messages.h"
+
+namespace {
+
+constexpr WPARAM DeleteCommand = 408;
+constexpr int FolderTextSize = 254;  // at most 253 characters
+
+// The platform's list box procedure, which MessageListProc passes everything on to.
+WNDPROC ListBoxProc = nullptr;
+
+SessionRecord* SessionOf(HWND list) { return reinterpret_cast<SessionRecord*>(GetWindowLongPtrA(list, GWLP_USERDATA)); }
+
+MessageItem* ItemAt(HWND list, LRESULT index) {
+  LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+  return data == LB_ERR ? nullptr : reinterpret_cast<MessageItem*>(data);
+}
+
+void FocusMainWindow(HWND list) {
+  SessionRecord* session = SessionOf(list);
+  if (session) SetFocus(HostWindowHandle(session->host->mainWindow));
+}
+
+// The mail root, the folder name after the entry's first colon, and a separator. FALSE
+// when the entry has no colon or the path does not fit the field.
+BOOL SetFolderPath(SessionRecord* session, LPCSTR entryText) {
+  LPCSTR colon = entryText;
+  while (*colon && *colon != ':') ++colon;
+  if (!*colon) return FALSE;
+  CHAR path[sizeof session->folderPath];
+  const CHAR separator[] = {PathSeparator(), '\0'};
+  if (!SetPathText(path, sizeof path, MailRoot(session->host).view()) ||
+      !AppendPathText(path, sizeof path, colon + 1) || !AppendPathText(path, sizeof path, separator))
+    return FALSE;
+  SetPathText(session->folderPath, sizeof session->folderPath, path);
+  return TRUE;
+}
+
+// Names without an extension: message files are named with a number alone.
+void ListFolder(SessionRecord* session) {
+  CHAR pattern[sizeof session->folderPath + 2];
+  SetPathText(pattern, sizeof pattern, session->folderPath);
+  AppendPathText(pattern, sizeof pattern, "*.");
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA(pattern, &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    AddMessageItem(session, entry);
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+}
+
+LRESULT FirstUnread(HWND list, LRESULT count) {
+  for (LRESULT i = 0; i < count; ++i) {
+    MessageItem* item = ItemAt(list, i);
+    if (item && !item->read) return i;
+  }
+  return 0;
+}
+
+// The first unread entry (the first entry when all are read) is selected, shown and
+// marked; an empty list empties the viewer.
+void ShowFirstUnread(SessionRecord* session) {
+  HWND list = session->messageList;
+  LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  if (count <= 0) {
+    PostMessageA(session->viewer, XRM_SHOWMESSAGE, 0, 0);
+    return;
+  }
+  LRESULT index = FirstUnread(list, count);
+  SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  MessageItem* item = ItemAt(list, index);
+  PostMessageA(session->viewer, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(item));
+  if (item && !item->read) item->read = MarkRead(item);
+}
+
+// A name that does not fit a Str255 is no number the list could read.
+BOOL IsMessageName(LPCSTR name) {
+  if (name[0] == '.' || lstrlenA(name) > static_cast<int>(Str255::MaxLength)) return FALSE;
+  return TextToNumber(CStringToText(name)) != 0;
+}
+
+}  // namespace
+
+HWND CreateMessageList(HWND mainWindow, SessionRecord* session) {
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED |
+                      LBS_NOINTEGRALHEIGHT;
+  HWND list = CreateWindowExA(0, "ListBox", nullptr, style, 0, 50, 400, 200, mainWindow, nullptr, LibraryInstance,
+                              nullptr);
+  if (!list) return nullptr;
+  ListBoxProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MessageListProc)));
+  SetWindowLongPtrA(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(session));
+  return list;
+}
+
+LRESULT CALLBACK MessageListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      if (wParam == VK_TAB) {
+        FocusMainWindow(hwnd);
+        return 0;
+      }
+      if (wParam == VK_DELETE) SendMessageA(GetParent(hwnd), WM_COMMAND, DeleteCommand, 0);
+      break;
+    case XRM_LOADFOLDER:
+      if (SessionRecord* session = SessionOf(hwnd)) ScanFolder(session);
+      return 0;
+  }
+  return CallWindowProcA(ListBoxProc, hwnd, message, wParam, lParam);
+}
+
+void ScanFolder(SessionRecord* session) {
+  SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  SendMessageA(session->messageList, LB_RESETCONTENT, 0, 0);
+  CHAR text[FolderTextSize] = "";
+  GetWindowTextA(session->folderSelector, text, sizeof text);
+  WriteSettingText(session->host->settingsFile, XR_LAST_FOLDER, CStringToText(text));
+  if (text[0] == 'M' && SetFolderPath(session, text)) ListFolder(session);
+  ShowFirstUnread(session);
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+void AddMessageItem(SessionRecord* session, const WIN32_FIND_DATAA& entry) {
+  if (!IsMessageName(entry.cFileName)) return;
+  MessageItem* item = NewMessageItem();
+  if (!item) return;
+  // A path that does not fit the record's field leaves the file out of the list.
+  if (!SetPathText(item->path, sizeof item->path, session->folderPath) ||
+      !AppendPathText(item->path, sizeof item->path, entry.cFileName) || !ReadSummary(item)) {
+    FreeMessageItem(item);
+    return;
+  }
+  LRESULT added = SendMessageA(session->messageList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  if (added == LB_ERR || added == LB_ERRSPACE) FreeMessageItem(item);
+}

@@ -1,0 +1,47 @@
+// The message centre's panes as the mail store meets them, on the headless display: a
+// main window that compares and releases the list's records as the real one does, a
+// recording stand-in viewer, the real folder selector (a drop-down "Combobox") and the
+// real message list made by CreateMessageList, over a MailStore on disk.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mailstore/message_item.h"
+#include "store_fixture.h"
+#include "support/window_fixture.h"
+
+namespace xrtest {
+
+// What the stand-in main window received: the wParams of its WM_COMMAND messages and the
+// number of WM_DELETEITEM messages.
+std::vector<WPARAM>& main_commands();
+int& main_deleted_items();
+
+class PanesTest : public WindowTest {
+ protected:
+  void SetUp() override;
+
+  // Fills the selector from the mail root and lets the posted XRM_LOADFOLDER list the
+  // folder it selects.
+  void fill_and_list();
+  // Selects the selector's entry with this text (none when there is no such entry), then
+  // lists it with ScanFolder.
+  void list_folder(const char* entry);
+
+  // The list's entries as the file names of their records, in list order.
+  std::vector<std::string> listed() const;
+  MessageItem* item(int index) const;
+  int selected() const;
+  std::vector<std::string> selector_entries() const;
+  // lParams of the XRM_SHOWMESSAGE messages the viewer received.
+  std::vector<LPARAM> shown() const;
+
+  MailStore store;
+  HWND main = nullptr;
+  HWND viewer = nullptr;
+  HWND selector = nullptr;
+  HWND list = nullptr;
+};
+
+}  // namespace xrtest
