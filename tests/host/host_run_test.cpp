@@ -168,7 +168,6 @@ TEST_F(HostRun, CommandsForTheHostWindowAreLogged) {
 TEST_F(HostRun, ClosingAnswersAWaitingMessageBoxWithEscapeFirst) {
   RunResult r = headless("F8");
   ASSERT_EQ(r.status, 0) << r.err;
-  if (r.out.find("standin: no message boxes") != std::string::npos) GTEST_SKIP() << "the layer has no message boxes yet";
   auto reports = lines_starting(r.out, "standin: ");
   auto box = std::find(reports.begin(), reports.end(), "standin: box 2");
   ASSERT_NE(box, reports.end()) << r.out;

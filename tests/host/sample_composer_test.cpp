@@ -1,8 +1,6 @@
 // The sample composer loaded as the message centre loads it: it accepts version 9 only,
 // and MailDlg shows the request from section "M" of the settings file that the record
 // names, in a message box "Composer" owned by the main window, and returns 1.
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,8 +25,6 @@ class SampleComposer : public xrtest::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    // The composer shows its request in a message box, which the layer may not have yet.
-    if (!::dlsym(RTLD_DEFAULT, "MessageBoxA")) GTEST_SKIP() << "the layer has no message boxes yet";
     module = LoadLibraryA((std::string(XR_BIN_DIR) + "/libsample_composer.so").c_str());
     ASSERT_NE(module, nullptr);
     gv = as<GvProc>(GetProcAddress(module, "GV"));

@@ -17,10 +17,6 @@
 
 #include "platform/win32.h"
 
-// Message boxes may not exist in the layer yet; the stand-in says so instead of failing
-// to load.
-#pragma weak MessageBoxA
-
 namespace {
 
 constexpr size_t MainWindowField = 0x305C;
@@ -65,7 +61,6 @@ void key_down(HWND hwnd, WPARAM vk) {
   say("key " + std::to_string(vk) + modifiers());
   if (vk == VK_F7) g_refuse_close = true;
   if (vk == VK_F8) {
-    if (!MessageBoxA) return say("no message boxes");
     int answer = MessageBoxA(hwnd, "Wirklich?", "Frage", MB_OKCANCEL | MB_ICONQUESTION);
     say("box " + std::to_string(answer));
   }
