@@ -1,7 +1,6 @@
-// The mail store's speed: ScanFolder of 10,000 generated messages on the real list box,
-// against a plain loop that opens each file, reads up to its first empty line and closes
-// it (and ReadSummary alone, to tell the reading from the list); MarkRead of a 1 MiB
-// message against copying that file once. The ratios are printed after the runs.
+// The mail store's speed: ScanFolder of 10,000 generated messages on the real list box
+// against a plain loop that reads each file up to its first empty line (ReadSummary alone
+// tells the reading from the list); MarkRead of 1 MiB against one copy. Ratios at the end.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,6 @@
-// The message centre's panes as the mail store meets them, on the headless display: a
-// main window that compares and releases the list's records as the real one does, a
-// recording stand-in viewer, the real folder selector (a drop-down "Combobox") and the
-// real message list made by CreateMessageList, over a MailStore on disk.
+// The panes as the mail store meets them, on the headless display: a stand-in main window
+// that compares and releases the list's records, a recording viewer, the real folder
+// selector and the real message list made by CreateMessageList, over a MailStore.
 #pragma once
 
 #include <string>
