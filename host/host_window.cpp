@@ -44,7 +44,10 @@ HWND create_host_window(HINSTANCE instance) {
     UnregisterClassA(class_name, instance);
     return nullptr;
   }
-  ShowWindow(hwnd, SW_SHOWNORMAL);
+  // Shown without taking the activation: the message centre's window, made next, is the
+  // one the user works in, and the host's window is not repainted as it loses the
+  // activation while the message centre paints its start.
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   UpdateWindow(hwnd);
   return hwnd;
 }

@@ -6,8 +6,8 @@
 
 namespace xrhost {
 
-// Registers the window class for `instance` and creates the window, shown; none when
-// either fails.
+// Registers the window class for `instance` and creates the window, shown but not active;
+// none when either fails.
 HWND create_host_window(HINSTANCE instance);
 // Destroys the window and unregisters its class.
 void destroy_host_window(HWND hwnd, HINSTANCE instance);

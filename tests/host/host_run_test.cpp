@@ -135,6 +135,7 @@ TEST_F(HostRun, TheScriptStartsOnceTheStartUpMessagesAreHandled) {
   auto key = std::find(reports.begin(), reports.end(), "standin: key 65");
   ASSERT_NE(ready, reports.end()) << r.out;
   EXPECT_LT(ready, key) << r.out;
+  EXPECT_EQ(std::find(reports.begin(), reports.end(), "standin: early input"), reports.end()) << r.out;
 }
 
 TEST_F(HostRun, AShotShowsTheWindowAsItIsAtThatPointOfTheScript) {

@@ -1,8 +1,8 @@
 // A stand-in for libxr.so that xr-host's whole runs load: it reports what it receives on
 // standard output ("standin: ..."), and CreateXR runs a "Depeschenhaus" window with its own
 // loop until that window is destroyed, as the message centre does. Before its loop it
-// posts itself a short chain of messages, as the message centre's start-up does, and
-// reports "ready" at its end.
+// lets its windows paint once and posts itself a short chain of messages, as the message
+// centre's start-up does, and reports "ready" at the chain's end.
 //   r    the client area turns red (so shots before and after differ)
 //   F7   the window stops closing (a message centre that never ends)
 //   F8   a message box (OK/Cancel) owned by the window, its answer reported
@@ -115,6 +115,17 @@ LRESULT CALLBACK StandInProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+// As the message centre does before its start-up chain: the windows paint once. Input
+// that arrives meanwhile came too early and is reported as such.
+void HandlePendingPaints() {
+  MSG m;
+  while (GetQueueStatus(QS_PAINT)) {
+    if (!GetMessageA(&m, nullptr, 0, 0)) return PostQuitMessage(static_cast<int>(m.wParam));
+    if (m.message >= WM_KEYDOWN && m.message <= WM_SYSCHAR) say("early input");
+    DispatchMessageA(&m);
+  }
+}
+
 void report_record() {
   say("base " + text255(0x000));
   say("mail " + text255(0x100));
@@ -165,6 +176,7 @@ extern "C" BYTE CREATE_XR_EXPORT(void* hostRecord) {
   set_field32(MainWindowField, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd)));
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);
+  HandlePendingPaints();
   PostMessageA(hwnd, StartUpChain, 3, 0);
   MSG m;
   while (GetMessageA(&m, nullptr, 0, 0) > 0) {
