@@ -158,7 +158,8 @@ TopLevel describe_top_level(Window* w) {
                   (w->rect.bottom - w->rect.top) - nc.frame};
   t.style = w->style;
   t.ex_style = w->ex_style;
-  t.popup_menu = (w->style & WS_POPUP) && !(w->style & WS_CAPTION) && (w->ex_style & WS_EX_TOOLWINDOW);
+  // Menus and drop-down lists: bordered tool windows without a caption.
+  t.popup_menu = (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION && (w->ex_style & WS_EX_TOOLWINDOW);
   t.title = w->text;
   t.class_name = w->cls ? w->cls->name : std::string();
   return t;
