@@ -1,0 +1,79 @@
+// The X server connection the parts of the x11 display share: the Xlib display, the
+// screen's root window and visual, the atoms in use, the error handlers, and whether a
+// window manager is running. Xlib types stay in this folder.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::x11 {
+
+struct Atoms {
+  Atom wm_protocols, wm_delete_window, wm_state;
+  Atom utf8_string, net_wm_name, net_wm_icon_name, net_wm_icon, net_wm_pid;
+  Atom net_wm_state, net_wm_state_maximized_vert, net_wm_state_maximized_horz;
+  Atom net_active_window, net_supporting_wm_check;
+  Atom net_wm_window_type, net_wm_window_type_normal, net_wm_window_type_dialog,
+      net_wm_window_type_dropdown_menu;
+  Atom motif_wm_hints;
+};
+
+class Connection {
+ public:
+  // Nullptr with a one-line reason when no server is reachable or it cannot show our
+  // pixels (only TrueColor visuals are supported).
+  static std::unique_ptr<Connection> open(std::string* reason);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  ::Display* dpy() const { return dpy_; }
+  int screen() const { return screen_; }
+  ::Window root() const { return root_; }
+  Visual* visual() const { return visual_; }
+  int depth() const { return depth_; }
+  const Atoms& atoms() const { return atoms_; }
+
+  // A window manager announces itself through _NET_SUPPORTING_WM_CHECK on the root
+  // window; asked each time because one may start or stop while we run.
+  bool window_manager_running();
+
+  // MIT-SHM is used while the server offers it and attaching a segment works; the first
+  // failure (a server on another machine) turns it off for the connection.
+  bool shared_memory() const { return shm_; }
+  void shared_memory_failed() { shm_ = false; }
+
+  // Runs the requests XSync-ed with errors caught instead of logged; true when the server
+  // accepted them all.
+  template <typename F>
+  bool accepted(F&& requests) {
+    begin_trap();
+    requests();
+    return end_trap();
+  }
+
+  // Windows and drawables the server reported as unknown since the last call: they
+  // vanished behind our back.
+  std::vector<XID> take_vanished();
+
+  // The server time of the latest input event, for requests that want a timestamp.
+  Time last_time = CurrentTime;
+
+ private:
+  Connection() = default;
+  void begin_trap();
+  bool end_trap();
+
+  ::Display* dpy_ = nullptr;
+  int screen_ = 0;
+  ::Window root_ = 0;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  Atoms atoms_{};
+  bool shm_ = false;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,31 @@
+// The layer's cursors as X cursors: the system cursors are the server's font cursors,
+// no cursor is an invisible one. Created on first use and kept for the connection.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <map>
+
+#include "display/x11/connection.h"
+#include "platform/win32.h"
+
+namespace platform::x11 {
+
+class Cursors {
+ public:
+  explicit Cursors(Connection& c) : c_(c) {}
+  ~Cursors();
+  Cursors(const Cursors&) = delete;
+  Cursors& operator=(const Cursors&) = delete;
+
+  // None (the parent's cursor) for handles that name no cursor the layer knows.
+  Cursor get(HCURSOR cursor);
+
+ private:
+  Cursor blank();
+
+  Connection& c_;
+  std::map<unsigned, Cursor> made_;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,201 @@
+// X events become the layer's hardware input: keys, buttons, wheel and motion in root
+// coordinates, the window manager's moves, focus changes and close requests. Exposed
+// parts are shown again from the surface at once, without any window procedure.
+//
+// Sections: dispatch | keyboard and mouse | window manager
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
+#include "display/x11/x11_display.h"
+#include "user/input.h"
+
+namespace platform::x11 {
+namespace {
+
+RECT unite(const RECT& a, const RECT& b) {
+  if (a.right <= a.left || a.bottom <= a.top) return b;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+input::Event window_event(input::Event::Kind kind, HWND hwnd, Time time) {
+  input::Event e;
+  e.kind = kind;
+  e.window = hwnd;
+  e.time = static_cast<DWORD>(time);
+  return e;
+}
+
+// Focus changes that only follow the pointer or a keyboard grab move no activation.
+bool real_focus_change(const XFocusChangeEvent& e) {
+  return (e.mode == NotifyNormal || e.mode == NotifyWhileGrabbed) && e.detail != NotifyPointer &&
+         e.detail != NotifyInferior;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- dispatch
+
+void X11Display::convert_pending() {
+  ::Display* d = c_->dpy();
+  while (XEventsQueued(d, QueuedAlready) > 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    handle(e);
+  }
+  forget_vanished();
+}
+
+void X11Display::handle(XEvent& e) {
+  switch (e.type) {
+    case KeyPress:
+    case KeyRelease: on_key(e.xkey); break;
+    case ButtonPress:
+    case ButtonRelease: on_button(e.xbutton); break;
+    case MotionNotify: on_motion(e.xmotion); break;
+    case EnterNotify:
+      if (e.xcrossing.mode == NotifyNormal) {
+        input::Event m;
+        m.kind = input::Event::mouse_move;
+        m.pt = POINT{e.xcrossing.x_root, e.xcrossing.y_root};
+        m.time = static_cast<DWORD>(e.xcrossing.time);
+        input::push(m);
+      }
+      break;
+    case Expose: on_expose(e.xexpose); break;
+    case ConfigureNotify: on_configure(e.xconfigure); break;
+    case ReparentNotify:
+      if (NativeWindow* w = find(e.xreparent.window)) w->parent = e.xreparent.parent;
+      break;
+    case DestroyNotify:
+      if (NativeWindow* w = find(e.xdestroywindow.window)) w->gone = true;
+      break;
+    case FocusIn: on_focus_in(e.xfocus); break;
+    case FocusOut: on_focus_out(e.xfocus); break;
+    case ClientMessage: on_client_message(e.xclient); break;
+    case MappingNotify:
+      if (e.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&e.xmapping);
+      break;
+    default: break;
+  }
+}
+
+void X11Display::forget_vanished() {
+  for (XID id : c_->take_vanished())
+    if (NativeWindow* w = find(static_cast<::Window>(id))) w->gone = true;
+}
+
+// ---------------------------------------------------------------- keyboard and mouse
+
+void X11Display::on_key(XKeyEvent& e) {
+  c_->last_time = e.time;
+  input::Event key;
+  if (!translate_key(e, &key)) return;
+  modifiers_.note(e, key);
+  input::push(key);
+}
+
+void X11Display::on_button(const XButtonEvent& e) {
+  c_->last_time = e.time;
+  bool press = e.type == ButtonPress;
+  input::Event b;
+  b.pt = POINT{e.x_root, e.y_root};
+  b.time = static_cast<DWORD>(e.time);
+  switch (e.button) {
+    case Button1: b.button = 0; break;
+    case Button2: b.button = 2; break;
+    case Button3: b.button = 1; break;
+    case Button4:
+    case Button5:
+      if (!press) return;  // a wheel step is one press and release
+      b.kind = input::Event::wheel;
+      b.wheel_delta = e.button == Button4 ? 120 : -120;
+      input::push(b);
+      return;
+    default: return;
+  }
+  b.kind = press ? input::Event::button_down : input::Event::button_up;
+  input::push(b);
+}
+
+void X11Display::on_motion(const XMotionEvent& e) {
+  // Only the latest of a run of motions matters.
+  ::Display* d = c_->dpy();
+  if (XEventsQueued(d, QueuedAlready) > 0) {
+    XEvent next;
+    XPeekEvent(d, &next);
+    if (next.type == MotionNotify) return;
+  }
+  input::Event m;
+  m.kind = input::Event::mouse_move;
+  m.pt = POINT{e.x_root, e.y_root};
+  m.time = static_cast<DWORD>(e.time);
+  input::push(m);
+}
+
+// ---------------------------------------------------------------- window manager
+
+void X11Display::on_expose(const XExposeEvent& e) {
+  NativeWindow* w = find(e.window);
+  if (!w) return;
+  w->exposed = unite(w->exposed, RECT{e.x, e.y, e.x + e.width, e.y + e.height});
+  if (e.count > 0) return;
+  RECT area = w->exposed;
+  w->exposed = RECT{};
+  repaint(*w, area);
+}
+
+void X11Display::on_configure(const XConfigureEvent& e) {
+  NativeWindow* w = find(e.window);
+  if (!w || w->gone) return;
+  Geometry g{e.x, e.y, e.width, e.height};
+  // A real event of a window inside a window manager's frame is relative to the frame;
+  // the manager's synthetic ones are in root coordinates.
+  if (!e.send_event && w->parent && w->parent != c_->root()) {
+    ::Window child = 0;
+    if (!XTranslateCoordinates(c_->dpy(), w->id, c_->root(), 0, 0, &g.x, &g.y, &child)) return;
+  }
+  auto echo = std::find(w->requested.begin(), w->requested.end(), g);
+  if (echo != w->requested.end()) {
+    w->requested.erase(w->requested.begin(), echo + 1);
+    return;
+  }
+  if (g == w->geometry) return;
+  w->geometry = g;
+  w->requested.clear();
+  input::Event moved = window_event(input::Event::configured, w->hwnd, CurrentTime);
+  moved.rect = layer_rect(g, w->margins);
+  input::push(moved);
+}
+
+void X11Display::on_focus_in(const XFocusChangeEvent& e) {
+  NativeWindow* w = find(e.window);
+  if (!w || !real_focus_change(e)) return;
+  x_focus_ = w->id;
+  for (const input::Event& k : modifiers_.resync(c_->dpy())) input::push(k);
+  // The answer to one of our own requests: the layer has moved the activation already.
+  auto ours = std::find(focus_requests_.begin(), focus_requests_.end(), w->id);
+  if (ours != focus_requests_.end()) {
+    focus_requests_.erase(focus_requests_.begin(), ours + 1);
+    return;
+  }
+  input::push(window_event(input::Event::focus_in, w->hwnd, CurrentTime));
+}
+
+void X11Display::on_focus_out(const XFocusChangeEvent& e) {
+  NativeWindow* w = find(e.window);
+  if (!w || !real_focus_change(e)) return;
+  if (x_focus_ == w->id) x_focus_ = 0;
+  input::push(window_event(input::Event::focus_out, w->hwnd, CurrentTime));
+}
+
+void X11Display::on_client_message(const XClientMessageEvent& e) {
+  NativeWindow* w = find(e.window);
+  const Atoms& a = c_->atoms();
+  if (!w || e.message_type != a.wm_protocols || e.format != 32) return;
+  if (static_cast<Atom>(e.data.l[0]) == a.wm_delete_window)
+    input::push(window_event(input::Event::close_request, w->hwnd, static_cast<Time>(e.data.l[1])));
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,40 @@
+// The staging image a window's pixels pass through on their way to the server: a
+// shared-memory segment while MIT-SHM works, else client memory sent with XPutImage.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <vector>
+
+#include "display/x11/connection.h"
+#include "gdi/surface.h"
+
+namespace platform::x11 {
+
+class StagingImage {
+ public:
+  explicit StagingImage(Connection& c) : c_(c) {}
+  ~StagingImage() { release(); }
+  StagingImage(const StagingImage&) = delete;
+  StagingImage& operator=(const StagingImage&) = delete;
+
+  // Copies `area` of the surface (surface coordinates) into the window, whose origin
+  // shows the surface point `origin`; the window is `size` large.
+  void put(::Window window, GC gc, const Surface& surface, const RECT& area, POINT origin, SIZE size);
+
+ private:
+  bool ensure(SIZE size);
+  bool create_shared(SIZE size);
+  void create_local(SIZE size);
+  void fill(const Surface& surface, const RECT& area, POINT origin);
+  void release();
+
+  Connection& c_;
+  XImage* image_ = nullptr;
+  bool shared_ = false;
+  XShmSegmentInfo segment_{};
+  std::vector<char> local_;
+};
+
+}  // namespace platform::x11

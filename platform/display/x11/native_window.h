@@ -1,0 +1,70 @@
+// The X window behind one top-level window of the layer: its geometry bookkeeping (the
+// X window shows the surface without the layer's frame and caption when the window
+// manager draws those) and the properties it shows the window manager.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <deque>
+#include <string_view>
+
+#include "display/display.h"
+#include "display/x11/connection.h"
+#include "display/x11/image.h"
+
+namespace platform::x11 {
+
+struct Geometry {
+  int x = 0, y = 0, width = 1, height = 1;  // root coordinates; X windows are never empty
+  friend bool operator==(const Geometry&, const Geometry&) = default;
+};
+
+// The parts of the layer's window rectangle the X window leaves out.
+struct Margins {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Windows with a caption leave frame and caption to the window manager; pop-ups show
+// their whole surface.
+bool has_caption(const TopLevel& top);
+Margins margins_of(const TopLevel& top);
+Geometry shown_geometry(const RECT& rect, const Margins& m);
+RECT layer_rect(const Geometry& g, const Margins& m);
+
+struct NativeWindow {
+  explicit NativeWindow(Connection& c) : image(c) {}
+
+  HWND hwnd = nullptr;
+  ::Window id = 0;
+  Surface* surface = nullptr;  // the layer's; lives until destroy_window
+  Margins margins;
+  bool override_redirect = false;
+  bool decorated = false;      // the window manager draws frame and caption
+  bool resizable = false;
+  bool mapped = false;         // we asked for it to be shown
+  bool gone = false;           // destroyed behind our back: no more requests
+  bool maximized = false;      // _NET_WM_STATE says so
+  ::Window parent = 0;         // the window manager's frame, or the root
+  Geometry geometry;           // the X window's as far as we know
+  std::deque<Geometry> requested;  // our moves the server has not reported back yet
+  RECT exposed{};              // gathered until the last Expose event of a series
+  StagingImage image;
+
+  // The surface point the X window's origin shows.
+  POINT origin() const { return POINT{margins.left, margins.top}; }
+  SIZE size() const { return SIZE{geometry.width, geometry.height}; }
+};
+
+// ---- properties (properties.cpp)
+void set_names(Connection& c, ::Window w, std::string_view cp1252_title);
+void set_class(Connection& c, ::Window w, const std::string& class_name);
+void set_icon(Connection& c, ::Window w, const ICONIMAGEA* icon);
+void set_size_hints(Connection& c, const NativeWindow& w);
+void set_window_type(Connection& c, ::Window w, const TopLevel& top);
+void set_protocols(Connection& c, ::Window w);
+void set_initial_state(Connection& c, ::Window w, bool iconic);
+// Before the window is shown the state is a property; afterwards a request to the
+// window manager.
+void set_maximized(Connection& c, NativeWindow& w, bool maximized);
+
+}  // namespace platform::x11

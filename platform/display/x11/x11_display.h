@@ -1,0 +1,76 @@
+// The x11 display: every top-level window of the layer is an X window, surfaces reach
+// the server through staging images, and X events become the layer's hardware input.
+// Window requests live in x11_display.cpp, event handling in events.cpp.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "display/display.h"
+#include "display/x11/connection.h"
+#include "display/x11/cursors.h"
+#include "display/x11/keyboard.h"
+#include "display/x11/native_window.h"
+
+namespace platform::x11 {
+
+class X11Display final : public Display {
+ public:
+  explicit X11Display(std::unique_ptr<Connection> connection);
+  ~X11Display() override;
+
+  std::string_view name() const override { return "x11"; }
+  SIZE desktop_size() const override;
+
+  void create_window(const TopLevel& top, Surface& surface) override;
+  void destroy_window(HWND hwnd) override;
+  void show_window(HWND hwnd, bool show, int show_command) override;
+  void move_window(HWND hwnd, const RECT& rect, const RECT& client) override;
+  void set_title(HWND hwnd, std::string_view title) override;
+  void set_icon(HWND hwnd, const ICONIMAGEA* icon) override;
+  void set_cursor(HCURSOR cursor) override;
+  void set_focus(HWND top) override;
+  void set_capture(HWND top, bool on) override;
+  void present(HWND hwnd, const Surface& surface, const RECT& dirty) override;
+
+  bool wait_input() override;
+  void poll_input() override;
+
+ private:
+  NativeWindow* find(HWND hwnd);
+  NativeWindow* find(::Window id);
+  void request_geometry(NativeWindow& w, const Geometry& g);
+  void map(NativeWindow& w, int show_command);
+  void unmap(NativeWindow& w);
+  void repaint(NativeWindow& w, const RECT& window_area);  // X window coordinates
+
+  // ---- events.cpp
+  void convert_pending();
+  void handle(XEvent& e);
+  void on_key(XKeyEvent& e);
+  void on_button(const XButtonEvent& e);
+  void on_motion(const XMotionEvent& e);
+  void on_configure(const XConfigureEvent& e);
+  void on_focus_in(const XFocusChangeEvent& e);
+  void on_focus_out(const XFocusChangeEvent& e);
+  void on_expose(const XExposeEvent& e);
+  void on_client_message(const XClientMessageEvent& e);
+  void forget_vanished();
+
+  std::unique_ptr<Connection> c_;
+  GC gc_ = nullptr;
+  Cursors cursors_;
+  HCURSOR cursor_ = nullptr;
+  std::map<HWND, std::unique_ptr<NativeWindow>> windows_;
+  std::unordered_map<::Window, NativeWindow*> ids_;
+  ModifierState modifiers_;
+  std::deque<::Window> focus_requests_;  // our focus requests not yet reported back
+  ::Window x_focus_ = 0;                 // the window of ours the server gives the keyboard
+  bool grabbed_ = false;
+};
+
+}  // namespace platform::x11
