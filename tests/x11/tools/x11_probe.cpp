@@ -1,0 +1,274 @@
+// x11_probe: what the X11 tests need from another client.
+//   x11_probe close WINDOW   asks the window to close (WM_DELETE_WINDOW), as a close box does
+//   x11_probe wm             a small reparenting window manager; prints "ready" once it runs
+//                            and reads "move WINDOW X Y" lines (a user's drag) on stdin
+// The manager frames each window with a border of 4 and a title strip of 24 pixels, keeps
+// clients where they ask to be, and answers _NET_ACTIVE_WINDOW and the maximised state.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kSide = 4, kTitle = 24;
+
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
+int send_close(const char* window) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 2;
+  Window w = std::strtoul(window, nullptr, 0);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return 0;
+}
+
+struct Client {
+  Window frame = 0;
+  int x = 0, y = 0, width = 1, height = 1;  // the client in root coordinates
+  int normal[4] = {0, 0, 1, 1};
+  bool maximized = false;
+};
+
+class Manager {
+ public:
+  explicit Manager(Display* d) : d_(d), root_(DefaultRootWindow(d)) {}
+  bool start();
+  void run();
+
+ private:
+  Atom atom(const char* name) { return XInternAtom(d_, name, False); }
+  void manage(Window w);
+  void forget(Window w);
+  void place(Window w, Client& c);
+  void tell(Window w, const Client& c);
+  void configure_request(const XConfigureRequestEvent& e);
+  void client_message(const XClientMessageEvent& e);
+  void maximize(Window w, Client& c, bool on);
+  void command(const std::string& line);
+  bool wants_maximized(Window w);
+
+  Display* d_;
+  Window root_;
+  std::map<Window, Client> clients_;
+};
+
+bool Manager::start() {
+  XSetErrorHandler(ignore_errors);
+  XSelectInput(d_, root_, SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(d_, False);
+  Window check = XCreateSimpleWindow(d_, root_, -10, -10, 1, 1, 0, 0, 0);
+  Atom supporting = atom("_NET_SUPPORTING_WM_CHECK");
+  for (Window on : {check, root_})
+    XChangeProperty(d_, on, supporting, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+  XSync(d_, False);
+  return true;
+}
+
+void Manager::manage(Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d_, w, &a) || a.override_redirect) {
+    XMapWindow(d_, w);
+    return;
+  }
+  Client c;
+  c.x = a.x;
+  c.y = a.y;
+  c.width = a.width;
+  c.height = a.height;
+  c.frame = XCreateSimpleWindow(d_, root_, c.x - kSide, c.y - kTitle, static_cast<unsigned>(c.width + 2 * kSide),
+                                static_cast<unsigned>(c.height + kTitle + kSide), 0, 0, 0x404040);
+  XSelectInput(d_, c.frame, SubstructureRedirectMask | SubstructureNotifyMask);
+  XAddToSaveSet(d_, w);
+  XReparentWindow(d_, w, c.frame, kSide, kTitle);
+  long state[2] = {NormalState, None};
+  XChangeProperty(d_, w, atom("WM_STATE"), atom("WM_STATE"), 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(state), 2);
+  XMapWindow(d_, w);
+  XMapWindow(d_, c.frame);
+  clients_[w] = c;
+  if (wants_maximized(w)) maximize(w, clients_[w], true);
+  tell(w, clients_[w]);
+}
+
+bool Manager::wants_maximized(Window w) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  bool yes = false;
+  if (XGetWindowProperty(d_, w, atom("_NET_WM_STATE"), 0, 16, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    auto* atoms = reinterpret_cast<long*>(data);
+    for (unsigned long i = 0; i < count; ++i)
+      if (static_cast<Atom>(atoms[i]) == atom("_NET_WM_STATE_MAXIMIZED_VERT")) yes = true;
+  }
+  if (data) XFree(data);
+  return yes;
+}
+
+void Manager::forget(Window w) {
+  auto it = clients_.find(w);
+  if (it == clients_.end()) return;
+  XReparentWindow(d_, w, root_, it->second.x, it->second.y);
+  XRemoveFromSaveSet(d_, w);
+  XDestroyWindow(d_, it->second.frame);
+  clients_.erase(it);
+}
+
+void Manager::place(Window w, Client& c) {
+  XMoveResizeWindow(d_, c.frame, c.x - kSide, c.y - kTitle, static_cast<unsigned>(c.width + 2 * kSide),
+                    static_cast<unsigned>(c.height + kTitle + kSide));
+  XResizeWindow(d_, w, static_cast<unsigned>(c.width), static_cast<unsigned>(c.height));
+  tell(w, c);
+}
+
+// The synthetic ConfigureNotify that tells a framed client where it is on the screen.
+void Manager::tell(Window w, const Client& c) {
+  XEvent e{};
+  e.xconfigure.type = ConfigureNotify;
+  e.xconfigure.event = w;
+  e.xconfigure.window = w;
+  e.xconfigure.x = c.x;
+  e.xconfigure.y = c.y;
+  e.xconfigure.width = c.width;
+  e.xconfigure.height = c.height;
+  XSendEvent(d_, w, False, StructureNotifyMask, &e);
+}
+
+void Manager::configure_request(const XConfigureRequestEvent& e) {
+  auto it = clients_.find(e.window);
+  if (it == clients_.end()) {
+    XWindowChanges ch{e.x, e.y, e.width, e.height, e.border_width, e.above, e.detail};
+    XConfigureWindow(d_, e.window, static_cast<unsigned>(e.value_mask), &ch);
+    return;
+  }
+  Client& c = it->second;
+  if (e.value_mask & CWX) c.x = e.x;
+  if (e.value_mask & CWY) c.y = e.y;
+  if (e.value_mask & CWWidth) c.width = e.width;
+  if (e.value_mask & CWHeight) c.height = e.height;
+  place(e.window, c);
+}
+
+void Manager::maximize(Window w, Client& c, bool on) {
+  if (on == c.maximized) return;
+  c.maximized = on;
+  Atom state = atom("_NET_WM_STATE");
+  if (on) {
+    int n[4] = {c.x, c.y, c.width, c.height};
+    std::memcpy(c.normal, n, sizeof n);
+    c.x = kSide;
+    c.y = kTitle;
+    c.width = DisplayWidth(d_, 0) - 2 * kSide;
+    c.height = DisplayHeight(d_, 0) - kTitle - kSide;
+    long atoms[2] = {static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                     static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_HORZ"))};
+    XChangeProperty(d_, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(atoms), 2);
+  } else {
+    c.x = c.normal[0];
+    c.y = c.normal[1];
+    c.width = c.normal[2];
+    c.height = c.normal[3];
+    XDeleteProperty(d_, w, state);
+  }
+  place(w, c);
+}
+
+void Manager::client_message(const XClientMessageEvent& e) {
+  auto it = clients_.find(e.window);
+  if (it == clients_.end()) return;
+  if (e.message_type == atom("_NET_ACTIVE_WINDOW")) {
+    XRaiseWindow(d_, it->second.frame);
+    XSetInputFocus(d_, e.window, RevertToPointerRoot, CurrentTime);
+  } else if (e.message_type == atom("_NET_WM_STATE") &&
+             static_cast<Atom>(e.data.l[1]) == atom("_NET_WM_STATE_MAXIMIZED_VERT")) {
+    maximize(e.window, it->second, e.data.l[0] == 1);
+  }
+}
+
+void Manager::command(const std::string& line) {
+  char verb[16] = {};
+  char window[32] = {};
+  int x = 0, y = 0;
+  if (std::sscanf(line.c_str(), "%15s %31s %d %d", verb, window, &x, &y) != 4 || std::strcmp(verb, "move")) return;
+  auto it = clients_.find(std::strtoul(window, nullptr, 0));
+  if (it == clients_.end()) return;
+  it->second.x = x;
+  it->second.y = y;
+  place(it->first, it->second);
+}
+
+void Manager::run() {
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::string pending;
+  bool input_open = true;
+  for (;;) {
+    while (XPending(d_)) {
+      XEvent e;
+      XNextEvent(d_, &e);
+      switch (e.type) {
+        case MapRequest:
+          if (!clients_.count(e.xmaprequest.window)) manage(e.xmaprequest.window);
+          break;
+        case ConfigureRequest: configure_request(e.xconfigurerequest); break;
+        case UnmapNotify:
+          if (clients_.count(e.xunmap.window)) forget(e.xunmap.window);
+          break;
+        case DestroyNotify:
+          if (clients_.count(e.xdestroywindow.window)) {
+            XDestroyWindow(d_, clients_[e.xdestroywindow.window].frame);
+            clients_.erase(e.xdestroywindow.window);
+          }
+          break;
+        case ClientMessage: client_message(e.xclient); break;
+        default: break;
+      }
+    }
+    XFlush(d_);
+    pollfd p[2] = {{ConnectionNumber(d_), POLLIN, 0}, {0, static_cast<short>(input_open ? POLLIN : 0), 0}};
+    if (poll(p, 2, -1) < 0) continue;
+    if (p[1].revents) {
+      char buf[256];
+      ssize_t n = read(0, buf, sizeof buf);
+      if (n <= 0) input_open = false;
+      else pending.append(buf, static_cast<size_t>(n));
+      for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
+        command(pending.substr(0, nl));
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "close") == 0) return send_close(argv[2]);
+  if (argc == 2 && std::strcmp(argv[1], "wm") == 0) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 2;
+    Manager m(d);
+    if (!m.start()) return 3;
+    m.run();
+    return 0;
+  }
+  std::fprintf(stderr, "usage: x11_probe close WINDOW | x11_probe wm\n");
+  return 1;
+}
