@@ -91,9 +91,7 @@ void X11Display::forget_vanished() {
 void X11Display::on_key(XKeyEvent& e) {
   c_->last_time = e.time;
   input::Event key;
-  if (!translate_key(e, &key)) return;
-  modifiers_.note(e, key);
-  input::push(key);
+  if (keyboard_.translate(e, &key)) input::push(key);
 }
 
 void X11Display::on_button(const XButtonEvent& e) {
@@ -172,21 +170,21 @@ void X11Display::on_configure(const XConfigureEvent& e) {
 void X11Display::on_focus_in(const XFocusChangeEvent& e) {
   NativeWindow* w = find(e.window);
   if (!w || !real_focus_change(e)) return;
-  x_focus_ = w->id;
-  for (const input::Event& k : modifiers_.resync(c_->dpy())) input::push(k);
+  for (const input::Event& k : keyboard_.resync(c_->dpy())) input::push(k);
   // The answer to one of our own requests: the layer has moved the activation already.
   auto ours = std::find(focus_requests_.begin(), focus_requests_.end(), w->id);
   if (ours != focus_requests_.end()) {
     focus_requests_.erase(focus_requests_.begin(), ours + 1);
     return;
   }
+  focus_wanted_ = w->id;
   input::push(window_event(input::Event::focus_in, w->hwnd, CurrentTime));
 }
 
 void X11Display::on_focus_out(const XFocusChangeEvent& e) {
   NativeWindow* w = find(e.window);
   if (!w || !real_focus_change(e)) return;
-  if (x_focus_ == w->id) x_focus_ = 0;
+  if (focus_wanted_ == w->id) focus_wanted_ = 0;  // another client took it
   input::push(window_event(input::Event::focus_out, w->hwnd, CurrentTime));
 }
 

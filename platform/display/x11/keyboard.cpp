@@ -2,7 +2,7 @@
 // still the key '1'), except on the keypad, where Num Lock decides between digits and
 // movement keys; the character is what Xlib types, converted to Windows-1252.
 //
-// Sections: virtual keys | characters | translation | modifier state
+// Sections: virtual keys | characters | translation and held keys
 #define XK_PUBLISHING
 #define XK_TECHNICAL
 #include <X11/keysym.h>
@@ -218,58 +218,57 @@ BYTE typed_char(KeySym typed, const char* text, int length) {
 
 // ---------------------------------------------------------------- translation
 
-bool translate_key(XKeyEvent& key, input::Event* out) {
+bool Keyboard::translate(XKeyEvent& key, input::Event* out) {
   char text[16];
   KeySym typed = NoSymbol;
   int length = XLookupString(&key, text, sizeof text, &typed, nullptr);
-  KeySym symbol = key_symbol(XLookupKeysym(&key, 0), typed);
-  UINT vk = virtual_key(symbol);
   bool press = key.type == KeyPress;
-  BYTE ch = typed_char(typed, text, length);
-  if (!vk && !ch) return false;
-  if (!vk) vk = kOtherCharacterKey;
   input::Event e;
   e.kind = press ? input::Event::key_down : input::Event::key_up;
-  e.vk = vk;
   e.scan = key.keycode >= 8 ? (key.keycode - 8) & 0xFF : 0;
-  e.extended = is_extended(symbol);
-  e.ch = press ? ch : 0;
   e.has_char = true;
   e.time = static_cast<DWORD>(key.time);
+  auto held = down_.find(key.keycode);
+  if (!press) {
+    if (held == down_.end()) return false;  // its press went elsewhere
+    e.vk = held->second.vk;
+    e.extended = held->second.extended;
+    down_.erase(held);
+    *out = e;
+    return true;
+  }
+  KeySym symbol = key_symbol(XLookupKeysym(&key, 0), typed);
+  BYTE ch = typed_char(typed, text, length);
+  e.vk = virtual_key(symbol);
+  if (!e.vk && !ch) return false;
+  if (!e.vk) e.vk = kOtherCharacterKey;
+  e.extended = is_extended(symbol);
+  e.ch = ch;
+  // The layer flips its Caps Lock toggle on a press of a key not yet down.
+  if (e.vk == VK_CAPITAL && held == down_.end()) caps_ = !caps_;
+  down_[key.keycode] = Down{e.vk, e.extended};
   *out = e;
   return true;
 }
 
-// ---------------------------------------------------------------- modifier state
-
-void ModifierState::note(const XKeyEvent& key, const input::Event& e) {
-  if (e.vk != VK_SHIFT && e.vk != VK_CONTROL && e.vk != VK_MENU && e.vk != VK_CAPITAL) return;
-  if (e.kind == input::Event::key_down) {
-    // The layer flips its Caps Lock toggle on a press of a key not yet down.
-    if (e.vk == VK_CAPITAL && !held_.count(key.keycode)) caps_ = !caps_;
-    held_[key.keycode] = e.vk;
-  } else {
-    held_.erase(key.keycode);
-  }
-}
-
-std::vector<input::Event> ModifierState::resync(::Display* dpy) {
+std::vector<input::Event> Keyboard::resync(::Display* dpy) {
   std::vector<input::Event> out;
   char keys[32] = {};
   XQueryKeymap(dpy, keys);
-  for (auto it = held_.begin(); it != held_.end();) {
+  for (auto it = down_.begin(); it != down_.end();) {
     unsigned code = it->first;
-    bool down = code < 256 && (keys[code / 8] & (1 << (code % 8)));
-    if (down) {
+    if (code < 256 && (keys[code / 8] & (1 << (code % 8)))) {
       ++it;
       continue;
     }
     input::Event up;
     up.kind = input::Event::key_up;
-    up.vk = it->second;
+    up.vk = it->second.vk;
+    up.extended = it->second.extended;
+    up.scan = code >= 8 ? (code - 8) & 0xFF : 0;
     up.has_char = true;
     out.push_back(up);
-    it = held_.erase(it);
+    it = down_.erase(it);
   }
   XkbStateRec state{};
   if (XkbGetState(dpy, XkbUseCoreKbd, &state) == Success) {

@@ -94,7 +94,7 @@ void X11Display::destroy_window(HWND hwnd) {
   NativeWindow* w = find(hwnd);
   if (!w) return;
   std::erase(focus_requests_, w->id);
-  if (x_focus_ == w->id) x_focus_ = 0;
+  if (focus_wanted_ == w->id) focus_wanted_ = 0;
   if (!w->gone) XDestroyWindow(c_->dpy(), w->id);
   ids_.erase(w->id);
   windows_.erase(hwnd);
@@ -165,8 +165,8 @@ void X11Display::request_geometry(NativeWindow& w, const Geometry& g) {
 void X11Display::set_focus(HWND top) {
   NativeWindow* w = find(top);
   if (!w || w->gone || !w->mapped) return;
-  if (x_focus_ == w->id) {
-    // The server sends nothing when the focus stays where it is.
+  if (focus_wanted_ == w->id) {
+    // The server reports nothing when the focus stays where it is.
     XRaiseWindow(c_->dpy(), w->id);
     return;
   }
@@ -183,6 +183,7 @@ void X11Display::set_focus(HWND top) {
     XRaiseWindow(c_->dpy(), w->id);
     XSetInputFocus(c_->dpy(), w->id, RevertToParent, CurrentTime);
   }
+  focus_wanted_ = w->id;
   focus_requests_.push_back(w->id);
   if (focus_requests_.size() > kMaxPendingRequests) focus_requests_.pop_front();
 }

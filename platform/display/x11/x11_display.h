@@ -67,9 +67,9 @@ class X11Display final : public Display {
   HCURSOR cursor_ = nullptr;
   std::map<HWND, std::unique_ptr<NativeWindow>> windows_;
   std::unordered_map<::Window, NativeWindow*> ids_;
-  ModifierState modifiers_;
+  Keyboard keyboard_;
   std::deque<::Window> focus_requests_;  // our focus requests not yet reported back
-  ::Window x_focus_ = 0;                 // the window of ours the server gives the keyboard
+  ::Window focus_wanted_ = 0;            // where the focus is or our last request moves it
   bool grabbed_ = false;
 };
 
