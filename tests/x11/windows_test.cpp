@@ -55,8 +55,10 @@ TEST_F(Windows, NamesAreUtf8AndFollowTheWindowText) {
 
   SetWindowTextA(h, "Gr\xFC\xDF" "e");
   std::string latin1;
-  EXPECT_TRUE(pump_until([&] { return (latin1 = property(id, "WM_NAME")) == "WM_NAME(STRING) = \"Gr\xC3\xBC\xC3\x9F" "e\""; }))
-      << "a title Latin-1 can hold is a STRING: " << latin1;
+  EXPECT_TRUE(pump_until([&] {
+    latin1 = property(id, "WM_NAME");
+    return latin1 == "WM_NAME(STRING) = \"Gr\xC3\xBC\xC3\x9F" "e\"";
+  })) << "a title Latin-1 can hold is a STRING: " << latin1;
   EXPECT_EQ(property(id, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"Gr\xC3\xBC\xC3\x9F" "e\"");
 }
 

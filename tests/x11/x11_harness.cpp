@@ -155,7 +155,7 @@ unsigned long find_window(const std::string& exact_title, int milliseconds) {
 }
 
 WindowInfo window_info(unsigned long id) {
-  Output r = run("xwininfo -id " + hex(id));
+  Output r = run("xwininfo -id " + hex(id) + " 2>/dev/null");
   WindowInfo info;
   if (r.status != 0) return info;
   info.ok = true;
@@ -169,7 +169,8 @@ WindowInfo window_info(unsigned long id) {
 }
 
 std::string property(unsigned long id, const std::string& name) {
-  Output r = run("xprop -id " + hex(id) + " " + name);
+  // xprop shows texts in the locale's encoding.
+  Output r = run("LC_ALL=C.UTF-8 xprop -id " + hex(id) + " " + name);
   if (r.status != 0 || r.out.find("not found") != std::string::npos || r.out.find("no such atom") != std::string::npos)
     return "";
   while (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
@@ -237,14 +238,23 @@ ForeignWindow::ForeignWindow(int x, int y, int width, int height) {
   std::string title = "foreign-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
   char geometry[64];
   std::snprintf(geometry, sizeof geometry, "%dx%d+%d+%d", width, height, x, y);
-  pid_ = spawn({"xlogo", "-geometry", geometry, "-title", title}, nullptr, nullptr);
+  std::string command = std::string("exec xlogo -geometry ") + geometry + " -title " + title + " 2>/dev/null";
+  pid_ = spawn({"/bin/sh", "-c", command}, nullptr, nullptr);
   id_ = find_window(title);
   if (id_) pump_until([&] { return window_info(id_).viewable; });
 }
 
 ForeignWindow::~ForeignWindow() {
-  stop(pid_);
+  close();
   pump_for(50);
+}
+
+void ForeignWindow::close() {
+  if (pid_ < 0) return;
+  stop(pid_);
+  pid_ = -1;
+  for (int i = 0; i < 100 && id_ && window_info(id_).ok; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 WindowManager::WindowManager() {
@@ -258,7 +268,7 @@ WindowManager::WindowManager() {
     ssize_t n = read(out, buf, sizeof buf - 1);
     if (n > 0) line.assign(buf, static_cast<size_t>(n));
   }
-  close(out);
+  ::close(out);
   if (line.rfind("ready", 0) != 0) {
     stop(pid_);
     pid_ = -1;
@@ -266,7 +276,7 @@ WindowManager::WindowManager() {
 }
 
 WindowManager::~WindowManager() {
-  if (commands_ >= 0) close(commands_);
+  if (commands_ >= 0) ::close(commands_);
   stop(pid_);
   pump_for(50);
 }

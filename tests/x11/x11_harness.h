@@ -58,6 +58,8 @@ class ForeignWindow {
   ForeignWindow(int x, int y, int width, int height);
   ~ForeignWindow();
   unsigned long id() const { return id_; }
+  // Ends the other client and waits until its window is gone, without pumping our queue.
+  void close();
 
  private:
   int pid_ = -1;

@@ -1,10 +1,16 @@
 // x11_probe: what the X11 tests need from another client.
 //   x11_probe close WINDOW   asks the window to close (WM_DELETE_WINDOW), as a close box does
+//   x11_probe destroy WINDOW destroys the window behind its owner's back
+//   x11_probe keymap german  the keys of a German keyboard where they differ from a US one,
+//                            and the euro sign on a key of its own
+//   x11_probe keymap us      those keys back as a US keyboard has them
 //   x11_probe wm             a small reparenting window manager; prints "ready" once it runs
 //                            and reads "move WINDOW X Y" lines (a user's drag) on stdin
 // The manager frames each window with a border of 4 and a title strip of 24 pixels, keeps
-// clients where they ask to be, and answers _NET_ACTIVE_WINDOW and the maximised state.
+// clients where they ask to be, and answers _NET_ACTIVE_WINDOW (noting the window in the
+// root property _PROBE_ACTIVATED) and the maximised state.
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -34,6 +40,61 @@ int send_close(const char* window) {
   e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, w, False, NoEventMask, &e);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return 0;
+}
+
+int destroy(const char* window) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 2;
+  XSetErrorHandler(ignore_errors);
+  XDestroyWindow(d, std::strtoul(window, nullptr, 0));
+  XSync(d, False);
+  XCloseDisplay(d);
+  return 0;
+}
+
+struct KeyRow {
+  int keycode;
+  KeySym german[2], us[2];
+};
+
+// Keycodes as the evdev driver numbers the keys of a 105-key keyboard.
+const KeyRow kKeyRows[] = {
+    {11, {XK_2, XK_quotedbl}, {XK_2, XK_at}},
+    {12, {XK_3, XK_section}, {XK_3, XK_numbersign}},
+    {15, {XK_6, XK_ampersand}, {XK_6, XK_asciicircum}},
+    {16, {XK_7, XK_slash}, {XK_7, XK_ampersand}},
+    {17, {XK_8, XK_parenleft}, {XK_8, XK_asterisk}},
+    {18, {XK_9, XK_parenright}, {XK_9, XK_parenleft}},
+    {19, {XK_0, XK_equal}, {XK_0, XK_parenright}},
+    {20, {XK_ssharp, XK_question}, {XK_minus, XK_underscore}},
+    {21, {XK_dead_acute, XK_dead_grave}, {XK_equal, XK_plus}},
+    {29, {XK_z, XK_Z}, {XK_y, XK_Y}},
+    {34, {XK_udiaeresis, XK_Udiaeresis}, {XK_bracketleft, XK_braceleft}},
+    {35, {XK_plus, XK_asterisk}, {XK_bracketright, XK_braceright}},
+    {47, {XK_odiaeresis, XK_Odiaeresis}, {XK_semicolon, XK_colon}},
+    {48, {XK_adiaeresis, XK_Adiaeresis}, {XK_apostrophe, XK_quotedbl}},
+    {49, {XK_dead_circumflex, XK_degree}, {XK_grave, XK_asciitilde}},
+    {51, {XK_numbersign, XK_apostrophe}, {XK_backslash, XK_bar}},
+    {52, {XK_y, XK_Y}, {XK_z, XK_Z}},
+    {59, {XK_comma, XK_semicolon}, {XK_comma, XK_less}},
+    {60, {XK_period, XK_colon}, {XK_period, XK_greater}},
+    {61, {XK_minus, XK_underscore}, {XK_slash, XK_question}},
+    {94, {XK_less, XK_greater}, {XK_less, XK_greater}},
+    {200, {XK_EuroSign, XK_EuroSign}, {NoSymbol, NoSymbol}},
+};
+
+int set_keymap(const char* layout) {
+  bool german = std::strcmp(layout, "german") == 0;
+  if (!german && std::strcmp(layout, "us") != 0) return 1;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 2;
+  for (const KeyRow& row : kKeyRows) {
+    KeySym syms[2] = {german ? row.german[0] : row.us[0], german ? row.german[1] : row.us[1]};
+    XChangeKeyboardMapping(d, row.keycode, 2, syms, 1);
+  }
   XSync(d, False);
   XCloseDisplay(d);
   return 0;
@@ -198,6 +259,9 @@ void Manager::client_message(const XClientMessageEvent& e) {
   if (e.message_type == atom("_NET_ACTIVE_WINDOW")) {
     XRaiseWindow(d_, it->second.frame);
     XSetInputFocus(d_, e.window, RevertToPointerRoot, CurrentTime);
+    Window activated = e.window;
+    XChangeProperty(d_, root_, atom("_PROBE_ACTIVATED"), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&activated), 1);
   } else if (e.message_type == atom("_NET_WM_STATE") &&
              static_cast<Atom>(e.data.l[1]) == atom("_NET_WM_STATE_MAXIMIZED_VERT")) {
     maximize(e.window, it->second, e.data.l[0] == 1);
@@ -261,6 +325,8 @@ void Manager::run() {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "close") == 0) return send_close(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "keymap") == 0) return set_keymap(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "destroy") == 0) return destroy(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "wm") == 0) {
     Display* d = XOpenDisplay(nullptr);
     if (!d) return 2;
@@ -269,6 +335,6 @@ int main(int argc, char** argv) {
     m.run();
     return 0;
   }
-  std::fprintf(stderr, "usage: x11_probe close WINDOW | x11_probe wm\n");
+  std::fprintf(stderr, "usage: x11_probe close WINDOW | destroy WINDOW | keymap german|us | wm\n");
   return 1;
 }

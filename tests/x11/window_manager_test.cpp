@@ -1,0 +1,91 @@
+// With a window manager (x11_probe's): framed windows stay where the layer put them, the
+// manager's moves and resizes reach the layer in root coordinates, activation goes
+// through _NET_ACTIVE_WINDOW, and a maximised window takes the manager's rectangle.
+#include <string>
+
+#include "x11_harness.h"
+
+namespace xrtest::x11 {
+namespace {
+
+class Managed : public X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    ASSERT_TRUE(wm_.running()) << "x11_probe wm did not start";
+  }
+
+  static RECT rect(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    return r;
+  }
+
+  WindowManager wm_;
+};
+
+TEST_F(Managed, AFramedWindowStaysWhereTheLayerPutIt) {
+  HWND h = window("framed", 120, 90, 300, 200);
+  unsigned long id = find_window("framed");
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(pump_until([&] { return window_info(id).viewable; }));
+  pump_for(100);
+  WindowInfo info = window_info(id);
+  EXPECT_EQ(info.x, 120 + 4);
+  EXPECT_EQ(info.y, 90 + 23);
+  RECT r = rect(h);
+  EXPECT_EQ(r.left, 120);
+  EXPECT_EQ(r.top, 90);
+  EXPECT_EQ(r.right, 420);
+  EXPECT_EQ(r.bottom, 290);
+}
+
+TEST_F(Managed, TheManagersMovesAndResizesReachTheLayer) {
+  HWND h = window("dragged", 120, 90, 300, 200);
+  unsigned long id = find_window("dragged");
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(pump_until([&] { return window_info(id).viewable; }));
+  wm_.move(id, 500, 300);
+  EXPECT_TRUE(pump_until([&] { return rect(h).left == 500 - 4 && rect(h).top == 300 - 23; }))
+      << rect(h).left << "," << rect(h).top;
+  // A resize request goes through the manager, which moves the client inside its frame.
+  ASSERT_EQ(run("xdotool windowsize " + hex(id) + " 350 250").status, 0);
+  EXPECT_TRUE(pump_until([&] {
+    RECT c;
+    GetClientRect(h, &c);
+    return c.right == 350 && c.bottom == 250;
+  }));
+  EXPECT_EQ(rect(h).left, 500 - 4) << "the frame-relative report is not taken for a move";
+  EXPECT_EQ(rect(h).top, 300 - 23);
+}
+
+TEST_F(Managed, ActivationGoesThroughTheManager) {
+  HWND a = window("one", 50, 50, 300, 200);
+  window("two", 400, 50, 300, 200);
+  unsigned long a_id = find_window("one");
+  ASSERT_NE(a_id, 0u);
+  pump_for(100);
+  SetActiveWindow(a);
+  EXPECT_TRUE(pump_until([&] { return focused_window() == a_id; }));
+  EXPECT_NE(run("xprop -root _PROBE_ACTIVATED").out.find(hex(a_id)), std::string::npos)
+      << "the manager was asked";
+  EXPECT_EQ(GetActiveWindow(), a);
+}
+
+TEST_F(Managed, AMaximisedWindowTakesTheManagersRectangle) {
+  HWND h = window("maximised", 50, 50, 300, 200, WS_OVERLAPPEDWINDOW);
+  ShowWindow(h, SW_SHOWMAXIMIZED);
+  unsigned long id = find_window("maximised");
+  ASSERT_NE(id, 0u);
+  // The manager puts the client at (4, 24) and makes it 1016 x 740; the layer's
+  // rectangle adds its own frame and caption to that.
+  RECT want{4 - 4, 24 - 23, 4 + 1016 + 4, 24 + 740 + 4};
+  EXPECT_TRUE(pump_until([&] {
+    RECT r = rect(h);
+    return r.left == want.left && r.top == want.top && r.right == want.right && r.bottom == want.bottom;
+  })) << rect(h).left << "," << rect(h).top << " " << rect(h).right << "," << rect(h).bottom;
+  EXPECT_NE(GetWindowLongA(h, GWL_STYLE) & WS_MAXIMIZE, 0);
+}
+
+}  // namespace
+}  // namespace xrtest::x11
