@@ -1,0 +1,34 @@
+// The composer request: what each command writes into section "M".
+#include "common/settings.h"
+#include "composer/composer_link.h"
+
+namespace {
+
+// A double quote, ">", a blank and a double quote: a reader that removes enclosing
+// quotes gets "> ".
+constexpr char QuotePrefix[] = "\"> \"";
+
+Str255 Prefixed(const char* prefix, const char* subject, size_t limit) {
+  Str255 s(prefix);
+  s.append(subject);
+  return s.substr(0, limit);
+}
+
+}  // namespace
+
+bool WriteComposerRequest(const SessionRecord* session, ComposerRequest kind, const MessageItem* message) {
+  if (kind != ComposerRequest::NewMessage && !message) return false;
+  const Str255& file = session->host->settingsFile;
+  bool reply = kind == ComposerRequest::ReplyToSender;
+  Str255 empty;
+  Str255 subject;
+  if (kind == ComposerRequest::Forward) subject = Prefixed("Fwd: ", message->subject, 105);
+  if (reply) subject = Prefixed("Re: ", message->subject, 104);
+  WriteSettingText(file, M_ADDRESS, reply ? CStringToText(message->replyTo) : empty);
+  WriteSettingText(file, M_NEWS_GROUP, empty);
+  WriteSettingText(file, M_SUBJECT, subject);
+  WriteSettingText(file, M_FILE, message ? CStringToText(message->path) : empty);
+  WriteSettingText(file, M_QUOTE_PREFIX, reply ? Str255(QuotePrefix) : empty);
+  if (kind != ComposerRequest::NewMessage) WriteSettingNumber(file, M_NUMBER, 0);
+  return true;
+}

@@ -1,0 +1,33 @@
+// GV and CreateXR: the version check with its message box, and a session from the
+// allocation of the SessionRecord to the end of the message loop.
+#include "entry/create_xr.h"
+
+#include <new>
+
+#include "common/settings.h"
+#include "common/windows.h"
+#include "entry/session_record.h"
+#include "mainwin/main_window.h"
+
+BOOL CheckVersion(HWND caller, BYTE version) {
+  if (version == InterfaceVersion) return TRUE;
+  ErrorBox(caller, "XR.DLL Version incorrect");
+  return FALSE;
+}
+
+BYTE RunSession(HostRecord* host) {
+  if (!host || IsBadWritePtr(host, HostRecordSize)) return 0;
+  auto* session = new (std::nothrow) SessionRecord{};
+  if (!session) return 0;
+  Session = session;
+  session->host = host;
+  session->fontHeight = host->fontHeight;
+  session->panelHeight = 30;
+  session->statusBarHeight = 20;
+  session->listHeight = ReadSettingNumber(host->settingsFile, XR_LIST_HEIGHT);
+  RunMainWindow(session);
+  // The finished session's record goes; the next CreateXR makes a new one.
+  Session = nullptr;
+  delete session;
+  return 0;
+}

@@ -1,0 +1,22 @@
+// Start-up registers "xMail", "ZEPo" and "ZEPs" in this order; a class that cannot be
+// registered stops the start-up there, and the load fails instead of ending the host.
+#include "entry/startup.h"
+
+#include "entry/library.h"
+#include "panels/options_panel.h"
+#include "panels/status_bar.h"
+#include "resources/resources.h"
+#include "viewer/viewer_window.h"
+
+BOOL StartLibrary(HINSTANCE instance) {
+  LibraryInstance = instance;
+  RegisterLibraryResources(instance);
+  if (RegisterViewerClass() && RegisterOptionsPanelClass() && RegisterStatusBarClass()) return TRUE;
+  StopLibrary(instance);
+  return FALSE;
+}
+
+void StopLibrary(HINSTANCE instance) {
+  RunExitProcedures();
+  UnregisterModuleResources(instance);
+}

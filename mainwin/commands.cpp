@@ -1,0 +1,102 @@
+// The main window's commands (menu, accelerators, the list's selection changes) and the
+// keys it handles while it has the focus.
+#include "composer/composer_link.h"
+#include "mailstore/copy_move.h"
+#include "mailstore/message_item.h"
+#include "mailstore/read_marking.h"
+#include "mainwin/main_window.h"
+#include "mainwin/messages.h"
+#include "viewer/document.h"
+
+namespace {
+
+MessageItem* SelectedMessage(const SessionRecord* session) {
+  LRESULT index = SendMessageA(session->messageList, LB_GETCURSEL, 0, 0);
+  if (index == LB_ERR) return nullptr;
+  LRESULT data = SendMessageA(session->messageList, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+  if (data == LB_ERR) return nullptr;
+  return reinterpret_cast<MessageItem*>(data);
+}
+
+// Shows the selected message and marks it read; its line turns from blue at once.
+void ShowSelectedMessage(const SessionRecord* session) {
+  MessageItem* item = SelectedMessage(session);
+  if (!item) return;
+  PostMessageA(session->viewer, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(item));
+  if (item->read) return;
+  item->read = MarkRead(item);
+  if (item->read) InvalidateRect(session->messageList, nullptr, FALSE);
+}
+
+void RefreshList(HWND mainWindow, const SessionRecord* session) {
+  SetFocus(session->messageList);
+  PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(0, LBN_SELCHANGE), reinterpret_cast<LPARAM>(session->messageList));
+}
+
+void ToggleViewFlag(const SessionRecord* session, DWORD flag) {
+  DWORD flags = static_cast<DWORD>(SendMessageA(session->viewer, XRM_GETVIEWFLAGS, 0, 0));
+  PostMessageA(session->viewer, XRM_SETVIEWFLAGS, (flags & flag) ? 0 : 1, static_cast<LPARAM>(flag));
+}
+
+void Compose(HWND mainWindow, const SessionRecord* session, ComposerRequest kind) {
+  if (WriteComposerRequest(session, kind, SelectedMessage(session))) {
+    ComposeRequest(mainWindow, session->host);
+    SetFocus(session->messageList);
+  }
+}
+
+void SendKey(HWND target, WPARAM vk) { SendMessageA(target, WM_KEYDOWN, vk, 0); }
+
+}  // namespace
+
+LRESULT MainWindowCommand(HWND mainWindow, SessionRecord* session, WPARAM wp, LPARAM lp) {
+  WORD command = LOWORD(wp);
+  if (command == 0) {
+    if (HIWORD(wp) == LBN_SELCHANGE && reinterpret_cast<HWND>(lp) == session->messageList)
+      ShowSelectedMessage(session);
+    return 0;
+  }
+  switch (command) {
+    case 100: PostMessageA(mainWindow, WM_CLOSE, 0, 0); break;
+    case 123: SendKey(session->messageList, VK_PRIOR); break;
+    case 124: SendKey(session->messageList, VK_NEXT); break;
+    case 200: SendKey(session->messageList, VK_UP); break;
+    case 201: SendKey(session->messageList, VK_DOWN); break;
+    case 278: PostMessageA(HostWindowHandle(session->host->hostWindow), WM_COMMAND, wp, lp); break;
+    case 320: SendKey(session->folderSelector, VK_DOWN); break;
+    case 321: SendKey(session->folderSelector, VK_UP); break;
+    case 402: Compose(mainWindow, session, ComposerRequest::Forward); break;
+    case 404: Compose(mainWindow, session, ComposerRequest::NewMessage); break;
+    case 409: Compose(mainWindow, session, ComposerRequest::ReplyToSender); break;
+    case 405:
+      CopyOrMoveMessage(session, CopyMode_Copy);
+      RefreshList(mainWindow, session);
+      break;
+    case 406:
+      CopyOrMoveMessage(session, CopyMode_Move);
+      RefreshList(mainWindow, session);
+      break;
+    case 408:
+      DeleteMessage(session);
+      RefreshList(mainWindow, session);
+      break;
+    case 412:
+    case 901: PostMessageA(session->optionsPanel, WM_COMMAND, 901, 0); break;
+    case 902: ToggleViewFlag(session, ShowBase64); break;
+    case 904: ToggleViewFlag(session, UseColour); break;
+    default: break;  // every other command is accepted and does nothing
+  }
+  return 0;
+}
+
+void MainWindowKey(HWND mainWindow, SessionRecord* session, WPARAM vk) {
+  switch (vk) {
+    case VK_TAB: SetFocus(session->folderSelector); break;
+    case VK_UP: SendMessageA(session->viewer, WM_VSCROLL, SB_LINEUP, 0); break;
+    case VK_DOWN: SendMessageA(session->viewer, WM_VSCROLL, SB_LINEDOWN, 0); break;
+    case VK_PRIOR: SendMessageA(session->viewer, WM_VSCROLL, SB_PAGEUP, 0); break;
+    case VK_NEXT: SendMessageA(session->viewer, WM_VSCROLL, SB_PAGEDOWN, 0); break;
+    case VK_DELETE: SendMessageA(mainWindow, WM_COMMAND, 408, 0); break;
+    default: break;
+  }
+}

@@ -1,0 +1,132 @@
+// The main window: class registration and creation with its panes (the start-up chain),
+// and the window procedure for everything but commands and keys.
+#include "mainwin/main_window.h"
+
+#include "common/settings.h"
+#include "entry/library.h"
+#include "mailstore/message_list.h"
+#include "mainwin/messages.h"
+#include "panels/options_panel.h"
+#include "panels/status_bar.h"
+#include "viewer/viewer_window.h"
+
+bool LoopEnd = false;
+bool Dragging = false;
+
+namespace {
+
+constexpr DWORD MainWindowStyle = WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE;
+constexpr DWORD ViewerStyle = 0x50B00040;  // child, visible, border, both scroll bars
+
+WNDCLASSA MainWindowClass = {CS_DBLCLKS, MainWindowProc, 0, 4, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             MainWindowClassName};
+
+HINSTANCE HostInstance(const SessionRecord* session) { return HostInstanceHandle(session->host->hostInstance); }
+
+bool RegisterMainWindowClass(const SessionRecord* session) {
+  MainWindowClass.hInstance = HostInstance(session);
+  MainWindowClass.hCursor = LoadCursorA(nullptr, IDC_SIZENS);
+  MainWindowClass.hIcon = LoadIconA(LibraryInstance, "XR");
+  return RegisterClassA(&MainWindowClass) != 0;
+}
+
+void CreatePanes(HWND main, SessionRecord* session) {
+  session->statusBar = CreateStatusBar(main, session);
+  session->viewer = CreateWindowExA(0, ViewerClassName, nullptr, ViewerStyle, 0, 50, 400, 200, main, nullptr,
+                                    LibraryInstance, nullptr);
+  session->messageList = CreateMessageList(main, session);
+  session->optionsPanel = CreateOptionsPanel(main, session);
+  SetMenu(main, LoadMenuA(LibraryInstance, "XR"));
+  session->accelerators = LoadAcceleratorsA(LibraryInstance, "XR");
+}
+
+// Lets the panes paint once before the folders are filled, so the window shows at once.
+void HandlePendingPaints() {
+  MSG msg;
+  while (GetQueueStatus(QS_PAINT)) {
+    if (!GetMessageA(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    DispatchMessageA(&msg);
+  }
+}
+
+void RunMessageLoop(HWND main, SessionRecord* session) {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
+    if (!TranslateAcceleratorA(main, session->accelerators, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (LoopEnd) {
+      LoopEnd = false;
+      if (HWND current = HostWindowHandle(session->host->mainWindow)) SendMessageA(current, WM_CLOSE, 0, 0);
+      break;
+    }
+  }
+}
+
+void DestroyMainWindow(HWND main, SessionRecord* session) {
+  if (session->font) DeleteObject(session->font);
+  SavePlacement(main, session);
+  session->host->mainWindow = 0;
+  LoopEnd = true;
+}
+
+}  // namespace
+
+void RunMainWindow(SessionRecord* session) {
+  if (!RegisterMainWindowClass(session)) return;
+  HWND main = CreateWindowExA(0, MainWindowClassName, MainWindowCaption, MainWindowStyle, 20, 20, 700, 400,
+                              nullptr, nullptr, HostInstance(session), nullptr);
+  if (main) {
+    session->host->mainWindow = HostHandleField(main);
+    RestorePlacement(main, session);
+    CreatePanes(main, session);
+    PostMessageA(main, WM_SIZE, 0, 0);
+    SetForegroundWindow(main);
+    SetInitialCheckMarks(session);
+    PostMessageA(session->viewer, XRM_REPLACEVIEWFLAGS, 0, HideHeader | UseColour);
+    HandlePendingPaints();
+    PostMessageA(session->optionsPanel, XRM_FILLFOLDERS, 0, 0);
+    RunMessageLoop(main, session);
+  }
+  UnregisterClassA(MainWindowClassName, HostInstance(session));
+}
+
+LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  SessionRecord* session = Session;
+  switch (msg) {
+    case WM_CREATE:
+      session->checkMarks = ReadSettingNumber(session->host->settingsFile, XR_CHECK_BITS);
+      LoopEnd = false;
+      break;
+    case WM_SIZE: LayoutPanes(hwnd, session); break;
+    case WM_PAINT: PaintMainWindow(hwnd, session); return 0;
+    case WM_LBUTTONDOWN:
+      Dragging = true;
+      SetCapture(hwnd);
+      return 0;
+    case WM_MOUSEMOVE: return SplitterMouseMove(hwnd, session, lp);
+    case WM_LBUTTONUP:
+      Dragging = false;
+      ReleaseCapture();
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wp & 0xFFF0) == SC_CLOSE) LoopEnd = true;
+      break;
+    case WM_DESTROY: DestroyMainWindow(hwnd, session); break;
+    case WM_COMMAND: return MainWindowCommand(hwnd, session, wp, lp);
+    case WM_KEYDOWN: MainWindowKey(hwnd, session, wp); break;
+    case XRM_VIEWFLAGSCHANGED:
+      ViewFlagsChanged(session, reinterpret_cast<HWND>(wp), static_cast<DWORD>(lp));
+      return 0;
+    case WM_MEASUREITEM: break;
+    case WM_DRAWITEM: return DrawListLine(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+    case WM_COMPAREITEM: return CompareListLines(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
+    case WM_DELETEITEM: return DeleteListLine(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
+    default: break;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}

@@ -1,0 +1,41 @@
+// The main window "ZEP_XR": its class, its creation with the four panes, the message
+// loop, and the window procedure's parts (layout, splitter, list lines, commands).
+#pragma once
+
+#include "entry/session_record.h"
+#include "platform/win32.h"
+
+constexpr char MainWindowClassName[] = "ZEP_XR";
+constexpr char MainWindowCaption[] = "Depeschenhaus";
+
+// Library-wide flags: the loop ends when the main window is destroyed or asked to close;
+// a splitter drag is under way between press and release.
+extern bool LoopEnd;
+extern bool Dragging;
+
+// Registers the class, creates the main window and its panes, runs the message loop
+// until the window is closed, unregisters the class.
+void RunMainWindow(SessionRecord* session);
+
+LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// Pane geometry and the splitter (layout.cpp).
+constexpr int SplitterBand = 4;
+void LayoutPanes(HWND mainWindow, const SessionRecord* session);
+LRESULT SplitterMouseMove(HWND mainWindow, SessionRecord* session, LPARAM lp);
+void PaintMainWindow(HWND mainWindow, const SessionRecord* session);
+
+// Placement and list height (placement.cpp).
+void RestorePlacement(HWND mainWindow, SessionRecord* session);
+void SavePlacement(HWND mainWindow, SessionRecord* session);
+
+// The owner-drawn message list (list_lines.cpp).
+LRESULT DrawListLine(const DRAWITEMSTRUCT* item);
+LRESULT CompareListLines(const COMPAREITEMSTRUCT* items);
+LRESULT DeleteListLine(const DELETEITEMSTRUCT* item);
+
+// Commands, keys and check marks (commands.cpp, check_marks.cpp).
+LRESULT MainWindowCommand(HWND mainWindow, SessionRecord* session, WPARAM wp, LPARAM lp);
+void MainWindowKey(HWND mainWindow, SessionRecord* session, WPARAM vk);
+void SetInitialCheckMarks(SessionRecord* session);
+void ViewFlagsChanged(SessionRecord* session, HWND sender, DWORD flags);

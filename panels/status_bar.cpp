@@ -1,0 +1,53 @@
+// The status bar's class, creation and window procedure.
+#include "panels/status_bar.h"
+
+#include "entry/library.h"
+
+namespace {
+
+ExitProcedure PreviousExit = nullptr;
+
+LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT: {
+      if (!GetWindowLongPtrA(hwnd, GWLP_USERDATA)) break;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      FillRect(dc, &r, GetSysColorBrush(COLOR_INACTIVECAPTIONTEXT));
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return 0;
+    default: break;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+WNDCLASSA StatusBarClass = {CS_DBLCLKS, StatusBarProc, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            StatusBarClassName};
+
+}  // namespace
+
+BOOL RegisterStatusBarClass() {
+  PreviousExit = ExitProc;
+  ExitProc = UnregisterStatusBarClass;
+  StatusBarClass.hInstance = LibraryInstance;
+  StatusBarClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  return RegisterClassA(&StatusBarClass) != 0;
+}
+
+void UnregisterStatusBarClass() {
+  ExitProc = PreviousExit;
+  UnregisterClassA(StatusBarClassName, LibraryInstance);
+}
+
+HWND CreateStatusBar(HWND mainWindow, SessionRecord* session) {
+  if (!session) return nullptr;
+  HWND bar = CreateWindowExA(0, StatusBarClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 50, 400, 200, mainWindow,
+                             nullptr, LibraryInstance, nullptr);
+  if (bar) SetWindowLongPtrA(bar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(session));
+  return bar;
+}
