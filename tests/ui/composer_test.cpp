@@ -1,0 +1,86 @@
+// The composer link seen from the keys: F4, F2 and F9 write the request into section "M"
+// and call the composer library; the four failures of a composer.
+#include "ui/centre_fixture.h"
+
+namespace t = platform::testing;
+using xrtest::CentreTest;
+
+namespace {
+
+class Composer : public CentreTest {
+ protected:
+  void SetUp() override {
+    CentreTest::SetUp();
+    message("eingang", "00000001",
+            "From: \"Erika Muster\" <erika.muster>\r\nSubject: Treffen\r\nStatus: Read\r\n\r\nBis bald\r\n");
+    profile("xr.ini", "[M]\r\nL=5\r\n");
+  }
+  std::string m(const char* key) { return profile_value("xr.ini", "M", key); }
+};
+
+TEST_F(Composer, NewMessageWritesAnEmptyRequestAndCallsTheComposer) {
+  use_composer("recording");
+  HWND focus_after = nullptr, list = nullptr;
+  run({[] { t::press(VK_F4); }, [&] {
+         focus_after = GetFocus();
+         list = session()->messageList;
+       }});
+  for (const char* key : {"A", "G", "S", "F", "R"}) EXPECT_EQ(m(key), "") << key;
+  EXPECT_EQ(m("L"), "5") << "a new message leaves L alone";
+  EXPECT_EQ(composer_log(), "GV 9\nMailDlg window S=\n");
+  EXPECT_EQ(focus_after, list);
+}
+
+TEST_F(Composer, ForwardAndReplyCarryTheSelectedMessage) {
+  use_composer("recording");
+  struct Row {
+    UINT key;
+    const char *a, *s, *r;
+  } rows[] = {{VK_F2, "", "Fwd: Treffen", ""}, {VK_F9, "erika.muster", "Re: Treffen", "> "}};
+  for (const Row& row : rows) {
+    run({[&] { t::press(row.key); }});
+    EXPECT_EQ(m("A"), row.a);
+    EXPECT_EQ(m("G"), "");
+    EXPECT_EQ(m("S"), row.s);
+    EXPECT_EQ(m("F"), message_path("eingang", "00000001"));
+    EXPECT_EQ(m("R"), row.r);
+    EXPECT_EQ(m("L"), "0");
+  }
+  EXPECT_EQ(composer_log(), "GV 9\nMailDlg window S=Fwd: Treffen\nGV 9\nMailDlg window S=Re: Treffen\n");
+}
+
+TEST_F(Composer, ReplyWithoutAMessageDoesNothing) {
+  use_composer("recording");
+  xrtest::write_file(message_path("eingang", "00000001"), "");
+  std::remove(message_path("eingang", "00000001").c_str());
+  run({[] { t::press(VK_F9); }, [] { t::press(VK_F2); }});
+  EXPECT_EQ(m("S"), "<none>");
+  EXPECT_EQ(composer_log(), "");
+}
+
+TEST_F(Composer, FailingComposers) {
+  struct Row {
+    const char* kind;
+    bool error_box;
+    const char* log;
+  } rows[] = {{"no_gv", true, ""}, {"refusing", false, "GV 9\n"}, {"no_maildlg", false, "GV 9\n"},
+              {"missing", false, ""}};
+  for (const Row& row : rows) {
+    xrtest::write_file(dir.file("composer.log"), "");
+    use_composer(row.kind);
+    std::string box_text;
+    run({[] { t::press(VK_F4); }, [&] {
+           if (HWND box = t::modal_window()) {
+             char text[128] = {};
+             GetWindowTextA(box, text, sizeof text);
+             box_text = text;
+             t::press(VK_RETURN);
+           }
+         }});
+    EXPECT_EQ(!box_text.empty(), row.error_box) << row.kind;
+    if (row.error_box) EXPECT_EQ(box_text, "Fehler") << "the error box's caption";
+    EXPECT_EQ(composer_log(), row.log) << row.kind;
+  }
+}
+
+}  // namespace
