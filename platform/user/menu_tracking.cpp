@@ -4,7 +4,8 @@
 // The loop runs on the window system's thread like a dialog's: it takes every message,
 // keeps the mouse and key messages for itself (the drop-down window holds the capture)
 // and dispatches the rest. A drop-down is dropped at once when the loop starts, by the
-// mouse, by Alt + letter and by F10 alike, with no entry highlighted.
+// mouse, by Alt + letter and by F10 alike. Dropped from the keyboard it highlights its
+// first entry, so Enter chooses at once; dropped by the mouse it highlights nothing.
 //
 // Sections: state | drop-downs | choosing | mouse | keys | the loop
 #include "user/menu.h"
@@ -21,6 +22,7 @@ struct Tracker {
   int item = -1;                // the highlighted bar item
   bool open = false;            // drop-downs show as the highlight moves along the bar
   bool opening_press = false;   // the button that opened the menu is still down
+  bool keyboard = false;        // the keys drive the menu now
   bool done = false;
   bool chosen = false;
   UINT command = 0;
@@ -53,6 +55,8 @@ void redraw_bar(const Tracker& t) {
   if (Window* w = find(t.owner)) redraw_menu_bar(w);
 }
 
+void move_hot(Tracker& t, int step);
+
 // ---------------------------------------------------------------- drop-downs
 bool showing(const Tracker& t) { return IsWindowVisible(t.dropdown) && dropdown_menu(t.dropdown); }
 
@@ -73,6 +77,7 @@ void drop(Tracker& t) {
   RECT r;
   if (!GetMenuItemRect(t.owner, t.bar, static_cast<UINT>(t.item), &r)) return;
   show_dropdown(t.dropdown, item->popup, POINT{r.left, r.bottom}, r.top);
+  if (t.keyboard) move_hot(t, 1);
 }
 
 // Highlights another bar item; its drop-down shows when drop-downs are open.
@@ -244,6 +249,7 @@ void letter(Tracker& t, BYTE ch) {
 }
 
 void key_pressed(Tracker& t, MSG& m) {
+  t.keyboard = true;
   switch (m.wParam) {
     case VK_UP: vertical_key(t, -1); break;
     case VK_DOWN: vertical_key(t, 1); break;
@@ -328,6 +334,7 @@ void track_menu_bar(Window* w, int item, bool keyboard) {
   bool started = begin(t);
   if (started && alive(t)) {
     t.opening_press = !keyboard;
+    t.keyboard = keyboard;
     move_to(t, item, true);
   }
   while (started && !t.done && alive(t)) step(t);

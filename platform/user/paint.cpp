@@ -51,6 +51,9 @@ void invalidate_children(Window* w, const RECT& r, bool erase) {
   }
 }
 
+// Walks the windows in paint order (a parent before its children) and draws every frame
+// that is due on the way, up to the first window whose client area needs WM_PAINT. The
+// paint that the queue reports is therefore always one that GetMessage delivers.
 Window* first_to_paint(Window* w) {
   if (!w->visible()) return nullptr;
   if (w->nc_update) {
@@ -64,14 +67,6 @@ Window* first_to_paint(Window* w) {
     if (Window* cw = find(c))
       if (Window* p = first_to_paint(cw)) return p;
   return nullptr;
-}
-
-bool needs_paint(const Window* w) {
-  if (!w->visible()) return false;
-  if (w->nc_update || !empty(w->update)) return true;
-  for (HWND c : w->children)
-    if (const Window* cw = find(c); cw && needs_paint(cw)) return true;
-  return false;
 }
 
 }  // namespace
@@ -110,11 +105,7 @@ HWND window_to_paint(HWND filter) {
   return nullptr;
 }
 
-bool paint_pending() {
-  for (HWND top : top_levels())
-    if (const Window* w = find(top); w && needs_paint(w)) return true;
-  return false;
-}
+bool paint_pending() { return window_to_paint(nullptr) != nullptr; }
 
 HDC window_dc(Window* w, bool whole_window, const RECT* clip_client) {
   Window* top = top_level_of(w);

@@ -369,7 +369,7 @@ TEST_F(Menus, AltLetterDropsTheMenuAndKeysChooseAnEntry) {
     EXPECT_EQ(r.top, title.bottom);
     EXPECT_EQ(screen_pixel(title.left + 1, title.top + 1), GetSysColor(COLOR_HIGHLIGHT)) << "the bar item is hot";
     EXPECT_EQ(GetCapture(), t::modal_window());
-    play({{VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+    play({{VK_DOWN}, {VK_RETURN}});
   }});
   t::press('B', t::alt);
   t::run_until_idle();
@@ -399,27 +399,26 @@ TEST_F(Menus, KeysMoveThroughTheMenu) {
     std::vector<std::vector<Key>> waits;  // keys played at each wait of the menu loop
     std::vector<WORD> commands;
   } rows[] = {
-      {"Down Down Enter", {'B', t::alt}, {{{VK_DOWN}, {VK_DOWN}, {VK_RETURN}}}, {409}},
-      {"Up from none wraps to the last", {'B', t::alt}, {{{VK_UP}, {VK_RETURN}}}, {408}},
-      {"Down skips the separator", {'B', t::alt}, {{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}}},
-       {405}},
-      {"Down round the end", {'A', t::alt}, {{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}}}, {901}},
+      {"the first entry is hot: Enter chooses it", {'B', t::alt}, {{{VK_RETURN}}}, {404}},
+      {"Down Enter", {'B', t::alt}, {{{VK_DOWN}, {VK_RETURN}}}, {409}},
+      {"Up from the first wraps to the last", {'B', t::alt}, {{{VK_UP}, {VK_RETURN}}}, {408}},
+      {"Down skips the separator", {'B', t::alt}, {{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}}}, {405}},
+      {"Down round the end", {'A', t::alt}, {{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}}}, {901}},
       {"a letter chooses its entry", {'B', t::alt}, {{{'K'}}}, {405}},
       {"an umlaut mnemonic", {'B', t::alt}, {{{0, t::none, 0xF6}}}, {408}},
       {"a capital umlaut too", {'B', t::alt}, {{{0, t::none, 0xD6}}}, {408}},
       {"a letter without an entry", {'B', t::alt}, {{{'Q'}}, {{VK_ESCAPE}, {VK_ESCAPE}}}, {}},
-      {"Right switches drop-downs", {'B', t::alt}, {{{VK_RIGHT}, {VK_DOWN}, {VK_RETURN}}}, {901}},
-      {"Left switches back", {'B', t::alt}, {{{VK_LEFT}, {VK_DOWN}, {VK_RETURN}}}, {100}},
-      {"Left from the first wraps", {'D', t::alt}, {{{VK_LEFT}, {VK_DOWN}, {VK_RETURN}}}, {910}},
-      {"F10 opens the first", {VK_F10}, {{{VK_RIGHT}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}}}, {409}},
+      {"Right switches drop-downs", {'B', t::alt}, {{{VK_RIGHT}, {VK_DOWN}, {VK_RETURN}}}, {904}},
+      {"Left switches back", {'B', t::alt}, {{{VK_LEFT}, {VK_RETURN}}}, {100}},
+      {"Left from the first wraps", {'D', t::alt}, {{{VK_LEFT}, {VK_RETURN}}}, {910}},
+      {"F10 opens the first", {VK_F10}, {{{VK_RIGHT}, {VK_DOWN}, {VK_RETURN}}}, {409}},
       {"Escape Escape", {'B', t::alt}, {{{VK_ESCAPE}, {VK_ESCAPE}}}, {}},
-      {"Escape keeps the bar", {'B', t::alt}, {{{VK_ESCAPE}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}}}, {404}},
+      {"Escape keeps the bar", {'B', t::alt}, {{{VK_ESCAPE}, {VK_DOWN}, {VK_RETURN}}}, {404}},
       {"Escape, then Right on the bar", {'B', t::alt}, {{{VK_ESCAPE}, {VK_RIGHT}, {VK_RETURN}, {VK_DOWN}, {VK_RETURN}}},
-       {901}},
+       {904}},
       {"Escape, then a bar letter", {'B', t::alt}, {{{VK_ESCAPE}, {'O'}, {'M'}}}, {910}},
       {"Alt leaves", {'B', t::alt}, {{{VK_MENU}}}, {}},
       {"F10 leaves", {'B', t::alt}, {{{VK_F10}}}, {}},
-      {"Enter with nothing hot", {'B', t::alt}, {{{VK_RETURN}}, {{VK_DOWN}, {VK_RETURN}}}, {404}},
   };
   for (const auto& row : rows) {
     SetUp();
@@ -540,7 +539,7 @@ TEST_F(Menus, GrayedEntriesAreDrawnGrayAndNotChosen) {
                    RECT grayed = entry(h, 0, 1);
                    EXPECT_GT(count_pixels(grayed, COLOR_GRAYTEXT), 5);
                    EXPECT_EQ(count_pixels(grayed, COLOR_MENUTEXT), 0);
-                   play({{VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+                   play({{VK_DOWN}, {VK_RETURN}});
                  },
                  [&] {
                    EXPECT_TRUE(dropdown_shows()) << "Enter on a grayed entry keeps the menu";
@@ -580,11 +579,12 @@ TEST_F(Menus, CheckMarksHotEntryAndShortcutsAreDrawn) {
   DrawMenuBar(h);
   auto check_column = [](RECT r) { return RECT{r.left, r.top, r.left + 16, r.bottom}; };
   Script script({[&] {
-                   EXPECT_GT(count_pixels(check_column(entry(h, 2, 0)), COLOR_MENUTEXT), 10) << "901 is checked";
+                   EXPECT_GT(count_pixels(check_column(entry(h, 2, 0)), COLOR_HIGHLIGHTTEXT), 10)
+                       << "901 is checked, and hot: the keyboard dropped the menu";
                    EXPECT_EQ(count_pixels(check_column(entry(h, 2, 1)), COLOR_MENUTEXT), 0) << "904 is not";
                    // Checked while the drop-down shows: it is redrawn.
                    CheckMenuItem(GetMenu(h), 904, MF_BYCOMMAND | MF_CHECKED);
-                   t::press(VK_DOWN);
+                   PostMessageA(nullptr, WM_NULL, 0, 0);  // let the redraw happen
                  },
                  [&] {
                    RECT hot = entry(h, 2, 0), next = entry(h, 2, 1);

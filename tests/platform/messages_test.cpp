@@ -113,3 +113,26 @@ TEST_F(Messages, PostToUnknownWindowFails) {
 }
 
 }  // namespace
+
+namespace {
+
+class FramePaint : public xrtest::WindowTest {};
+
+TEST_F(FramePaint, AFrameToRepaintNeverLeavesAPaintThatDoesNotArrive) {
+  HWND h = top(0, 0, 200, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  platform::testing::run_until_idle();
+  SetWindowTextA(h, "Neuer Titel");  // the caption, in the frame, is due for a repaint
+  bool waited = false;
+  platform::testing::set_wait_hook([&] {
+    waited = true;
+    PostQuitMessage(0);
+  });
+  MSG m;
+  while (GetQueueStatus(QS_PAINT)) {
+    if (!GetMessageA(&m, nullptr, 0, 0)) break;
+    DispatchMessageA(&m);
+  }
+  EXPECT_FALSE(waited) << "the queue reported a paint that GetMessage never delivered";
+}
+
+}  // namespace

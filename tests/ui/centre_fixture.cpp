@@ -86,6 +86,8 @@ void CentreTest::run(std::vector<std::function<void()>> steps) {
       auto step = queue->front();
       queue->pop_front();
       step();
+      // A step that only looks leaves the loop something to retrieve, so it goes on.
+      if (HWND m = main()) PostMessageA(m, WM_NULL, 0, 0);
       return;
     }
     if (platform::testing::modal_window()) {

@@ -77,6 +77,8 @@ TEST_F(Centre, FirstUnreadMessageIsSelectedShownAndMarked) {
 }
 
 TEST_F(Centre, HeaderSwitchFromKeyMenuAndCheckBoxAgree) {
+  // Wide enough for the check box, which sits right of the font choice.
+  profile("xr.ini", "[XR]\r\nR=800\r\n");
   std::vector<std::tuple<DWORD, bool, bool>> seen;  // flags, menu mark 901, check box
   auto look = [&] {
     seen.emplace_back(view_flags(), menu_checked(901),

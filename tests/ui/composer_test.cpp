@@ -78,7 +78,9 @@ TEST_F(Composer, FailingComposers) {
            }
          }});
     EXPECT_EQ(!box_text.empty(), row.error_box) << row.kind;
-    if (row.error_box) EXPECT_EQ(box_text, "Fehler") << "the error box's caption";
+    if (row.error_box) {
+      EXPECT_EQ(box_text, "Fehler") << "the error box's caption";
+    }
     EXPECT_EQ(composer_log(), row.log) << row.kind;
   }
 }
