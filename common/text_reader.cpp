@@ -32,15 +32,22 @@ BOOL OpenText(LPCSTR path, TextReader& reader) {
   return TRUE;
 }
 
+// Runs of ordinary bytes are taken whole up to the next CR or LF; the line still keeps
+// at most 255 characters and consumes the rest.
 Str255 ReadLine(TextReader& reader) {
   Str255 line;
   for (;;) {
     if (reader.position >= reader.count) ReadBlock(reader);
     if (reader.atEnd) return line;
-    BYTE b = reader.buffer[reader.position++];
-    if (b == LineFeed) continue;
-    if (b == CarriageReturn) return line;
-    line.append(static_cast<CHAR>(b));
+    const BYTE* begin = reader.buffer + reader.position;
+    const BYTE* end = reader.buffer + reader.count;
+    const BYTE* stop = begin;
+    while (stop < end && *stop != CarriageReturn && *stop != LineFeed) ++stop;
+    line.append(std::string_view(reinterpret_cast<const CHAR*>(begin), static_cast<size_t>(stop - begin)));
+    reader.position += static_cast<DWORD>(stop - begin);
+    if (stop == end) continue;
+    ++reader.position;
+    if (*stop == CarriageReturn) return line;
   }
 }
 
