@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "user/control_drawing.h"
 #include "user/listbox.h"
 #include "user/window.h"
 
@@ -273,7 +274,7 @@ void draw_field(const ComboBox& c, HDC dc, const RECT& field) {
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SelectObject(dc, old);
   }
-  if (focused) draw_dotted_frame(dc, inner, GetSysColor(text_colour));
+  if (focused) dotted_frame(dc, inner, text_colour);
 }
 
 void paint(const ComboBox& c) {

@@ -39,9 +39,9 @@ void sunken_edge(HDC dc, const RECT& r) {
   edge(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
 }
 
-void dotted_frame(HDC dc, const RECT& r) {
+void dotted_frame(HDC dc, const RECT& r, int colour_index) {
   if (r.right <= r.left || r.bottom <= r.top) return;
-  HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
+  HBRUSH ink = GetSysColorBrush(colour_index);
   auto dot = [&](int x, int y) {
     RECT p{x, y, x + 1, y + 1};
     FillRect(dc, &p, ink);

@@ -1,4 +1,5 @@
-// Drawing shared by the layer's own controls (buttons, static texts, message boxes):
+// Drawing shared by the layer's own controls (buttons, list and combo boxes, static
+// texts, message boxes):
 // the parent's background, raised and sunken edges, the dotted focus frame.
 #pragma once
 
@@ -17,7 +18,7 @@ void fill_colour(HDC dc, const RECT& r, int colour_index);
 void raised_edge(HDC dc, const RECT& r);
 // A two-pixel sunken edge, as around a check box.
 void sunken_edge(HDC dc, const RECT& r);
-// Every other pixel of the rectangle's outline, in the button text colour.
-void dotted_frame(HDC dc, const RECT& r);
+// Every other pixel of the rectangle's outline, as the platform marks the focus.
+void dotted_frame(HDC dc, const RECT& r, int colour_index = COLOR_BTNTEXT);
 
 }  // namespace platform::user

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/text_fold.h"
+#include "user/control_drawing.h"
 #include "user/listbox.h"
 #include "user/window.h"
 
@@ -465,7 +466,7 @@ void draw_string_item(const ListBox& lb, HDC dc, int index, const RECT& row) {
   RECT text = row;
   text.left += 2;
   DrawTextA(dc, t.c_str(), static_cast<int>(t.size()), &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  if (state & ODS_FOCUS) draw_dotted_frame(dc, row, GetSysColor(text_colour));
+  if (state & ODS_FOCUS) dotted_frame(dc, row, text_colour);
 }
 
 bool overlaps(const RECT& a, const RECT& b) {
@@ -701,23 +702,6 @@ int font_cell_height(HFONT font) {
   return std::max(1, height);
 }
 
-// Every other pixel of the rectangle's edge, as the platform marks the focus.
-void draw_dotted_frame(HDC dc, const RECT& r, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  auto dot = [&](int x, int y) {
-    RECT p{x, y, x + 1, y + 1};
-    FillRect(dc, &p, brush);
-  };
-  for (int x = r.left; x < r.right; x += 2) {
-    dot(x, r.top);
-    dot(x, r.bottom - 1);
-  }
-  for (int y = r.top; y < r.bottom; y += 2) {
-    dot(r.left, y);
-    dot(r.right - 1, y);
-  }
-  DeleteObject(brush);
-}
 
 // ---------------------------------------------------------------- class
 

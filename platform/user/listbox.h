@@ -16,7 +16,5 @@ void list_box_speak_for(HWND list, HWND control);
 // The cell height of a font (the system font for none): the height of a list row.
 int font_cell_height(HFONT font);
 
-// A dotted focus rectangle: every other pixel of the rectangle's edge.
-void draw_dotted_frame(HDC dc, const RECT& r, COLORREF colour);
 
 }  // namespace platform::user
