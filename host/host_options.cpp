@@ -8,21 +8,21 @@ namespace {
 
 enum class Name { base, composer, headless, keys, screenshot, help };
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view flag;
   Name name;
   bool takes_value;
 };
 
-constexpr OptionSpec option_specs[] = {
+constexpr OptionRule option_rules[] = {
     {"--base", Name::base, true},         {"--composer", Name::composer, true},
     {"--headless", Name::headless, false}, {"--keys", Name::keys, true},
     {"--screenshot", Name::screenshot, true}, {"--help", Name::help, false},
 };
 
-const OptionSpec* find_option(std::string_view flag) {
-  for (const OptionSpec& spec : option_specs)
-    if (spec.flag == flag) return &spec;
+const OptionRule* find_option(std::string_view flag) {
+  for (const OptionRule& option : option_rules)
+    if (option.flag == flag) return &option;
   return nullptr;
 }
 
@@ -31,13 +31,13 @@ struct Collected {
   std::string screenshot;
 };
 
-bool apply(const OptionSpec& spec, std::string_view value, Options* options, Collected* collected,
+bool apply(const OptionRule& option, std::string_view value, Options* options, Collected* collected,
            std::string* error) {
-  if (spec.takes_value && value.empty()) {
-    *error = std::string(spec.flag) + " needs a value";
+  if (option.takes_value && value.empty()) {
+    *error = std::string(option.flag) + " needs a value";
     return false;
   }
-  switch (spec.name) {
+  switch (option.name) {
     case Name::base: options->base = value; break;
     case Name::composer: options->composer = value; break;
     case Name::headless: options->headless = true; break;
@@ -58,30 +58,30 @@ bool parse_options(const std::vector<std::string_view>& args, Options* options, 
     std::string_view arg = args[i];
     size_t equals = arg.find('=');
     std::string_view flag = arg.substr(0, equals);
-    const OptionSpec* spec = arg.starts_with("--") ? find_option(flag) : nullptr;
-    if (!spec) {
+    const OptionRule* option = arg.starts_with("--") ? find_option(flag) : nullptr;
+    if (!option) {
       *error = arg.starts_with("-") ? "unknown option " + std::string(flag) : "unexpected argument " + std::string(arg);
       return false;
     }
-    if (!seen.insert(spec->name).second) {
-      *error = std::string(spec->flag) + " given twice";
+    if (!seen.insert(option->name).second) {
+      *error = std::string(option->flag) + " given twice";
       return false;
     }
     std::string_view value;
     if (equals != std::string_view::npos) {
-      if (!spec->takes_value) {
-        *error = std::string(spec->flag) + " takes no value";
+      if (!option->takes_value) {
+        *error = std::string(option->flag) + " takes no value";
         return false;
       }
       value = arg.substr(equals + 1);
-    } else if (spec->takes_value) {
+    } else if (option->takes_value) {
       if (i + 1 == args.size()) {
-        *error = std::string(spec->flag) + " needs a value";
+        *error = std::string(option->flag) + " needs a value";
         return false;
       }
       value = args[++i];
     }
-    if (!apply(*spec, value, &parsed, &collected, error)) return false;
+    if (!apply(*option, value, &parsed, &collected, error)) return false;
   }
   std::string script_error;
   if (!parse_script(collected.keys, &parsed.script, &script_error)) {
