@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <png.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -101,6 +103,27 @@ Output run(const std::string& command, int seconds) {
   waitpid(pid, &status, 0);
   r.status = WIFEXITED(status) && WEXITSTATUS(status) != 124 ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+Process::Process(const std::string& command, const std::string& out_file, const std::string& err_file) {
+  pid_ = spawn({"/bin/sh", "-c", "exec " + command + " >" + out_file + " 2>" + err_file}, nullptr, nullptr);
+}
+
+Process::~Process() { stop(pid_); }
+
+int Process::wait(int milliseconds) {
+  int status = -1;
+  bool ended = pump_until(
+      [&] {
+        if (pid_ <= 0) return true;
+        int s = 0;
+        if (waitpid(pid_, &s, WNOHANG) != pid_) return false;
+        pid_ = -1;
+        status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        return true;
+      },
+      milliseconds);
+  return ended ? status : -1;
 }
 
 std::string hex(unsigned long id) {
@@ -228,6 +251,20 @@ bool screenshot(unsigned long id, Picture* out) {
       out->pixels[static_cast<size_t>(y) * width + x] =
           (channel(p, red) << 16) | (channel(p, green) << 8) | channel(p, blue);
     }
+  return true;
+}
+
+bool read_png(const std::string& path, Picture* out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in memory on little-endian machines
+  std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+  out->width = static_cast<int>(image.width);
+  out->height = static_cast<int>(image.height);
+  out->pixels.resize(pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i) out->pixels[i] = pixels[i] & 0xFFFFFF;
   return true;
 }
 

@@ -24,6 +24,22 @@ struct Output {
 Output run(const std::string& command, int seconds = 10);
 std::string hex(unsigned long id);  // "0x..." as the X tools print and accept
 
+// A program running beside the test, its output going to files; killed when the object
+// goes unless it has ended.
+class Process {
+ public:
+  // `command` runs through /bin/sh; stdout and stderr go to the files named.
+  Process(const std::string& command, const std::string& out_file, const std::string& err_file);
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  // Waits for the end while pumping our queue; the exit status, or -1 after the time.
+  int wait(int milliseconds);
+
+ private:
+  int pid_ = -1;
+};
+
 // ---- the layer's queue
 // Dispatches everything queued and presents the surfaces, until `done` holds or the time
 // is up; returns `done()`.
@@ -50,6 +66,9 @@ struct Picture {
 };
 // The window's contents as the server has them (xwd), false when it cannot be read.
 bool screenshot(unsigned long id, Picture* out);
+
+// A PNG file's pixels (8-bit RGB or RGBA), false when it cannot be read.
+bool read_png(const std::string& path, Picture* out);
 
 // ---- helper clients
 // A window of another client (xlogo) at a place of the screen; gone with the object.
