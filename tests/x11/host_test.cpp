@@ -61,6 +61,13 @@ class HostOnX11 : public ::testing::Test {
     return differing;
   }
 
+  // The window may be gone before xdotool sends the releases of Alt+x; it then fails and
+  // leaves Alt held in the server, which would reach the next test.
+  static void end_with_alt_x(unsigned long id) {
+    run("xdotool key --window " + hex(id) + " alt+x 2>/dev/null");
+    run("xdotool keyup Alt_L x");
+  }
+
   TempDir dir_;
 };
 
@@ -85,8 +92,7 @@ TEST_F(HostOnX11, AStandInShowsItsWindowTakesKeysAndEndsOnAltX) {
   ASSERT_EQ(headless(host, demo_copy("headless"), "r wait shot:" + shot), 0);
   ASSERT_TRUE(read_png(shot, &red));
   EXPECT_EQ(unlike_headless(id, red), 0) << "pixels unlike the headless picture after the same key";
-  // The window may be gone before the releases of Alt+x are sent; xdotool then fails.
-  run("xdotool key --window " + hex(id) + " alt+x 2>/dev/null");
+  end_with_alt_x(id);
   EXPECT_EQ(run_host.wait(15000), 0) << read_file(err);
   std::string said = read_file(out);
   for (const char* line : {"standin: key 40\n", "standin: key 123\n", "standin: char r\n", "standin: syschar x\n"})
@@ -143,7 +149,7 @@ TEST_F(MessageCentreOnX11, KeysThroughTheServerDoWhatTheyDoHeadless) {
   EXPECT_EQ(unlike_headless(id, after), 0) << "pixels of the client area unlike the headless picture";
 
   fs::remove(fs::path(base) / "xr.ini");
-  run("xdotool key --window " + hex(id) + " alt+x 2>/dev/null");
+  end_with_alt_x(id);
   EXPECT_EQ(run_host.wait(15000), 0) << read_file(err);
   EXPECT_TRUE(fs::exists(fs::path(base) / "xr.ini")) << "closing saves the settings";
   EXPECT_EQ(read_messages(base), read_messages(reference));

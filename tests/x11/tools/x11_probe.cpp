@@ -1,6 +1,8 @@
 // x11_probe: what the X11 tests need from another client.
 //   x11_probe close WINDOW   asks the window to close (WM_DELETE_WINDOW), as a close box does
 //   x11_probe destroy WINDOW destroys the window behind its owner's back
+//   x11_probe poke WINDOW    sends the window a motion to where the pointer is (it wakes
+//                            a loop that waits for input)
 //   x11_probe keymap german  the keys of a German keyboard where they differ from a US one,
 //                            and the euro sign on a key of its own
 //   x11_probe keymap us      those keys back as a US keyboard has them
@@ -40,6 +42,29 @@ int send_close(const char* window) {
   e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, w, False, NoEventMask, &e);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return 0;
+}
+
+// A motion to where the pointer is: input for the owner's queue that changes nothing.
+int poke(const char* window) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 2;
+  Window w = std::strtoul(window, nullptr, 0);
+  Window root = 0, child = 0;
+  int x = 0, y = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask);
+  XEvent e{};
+  e.xmotion.type = MotionNotify;
+  e.xmotion.window = w;
+  e.xmotion.root = root;
+  e.xmotion.x_root = x;
+  e.xmotion.y_root = y;
+  e.xmotion.state = mask;
+  e.xmotion.same_screen = True;
+  XSendEvent(d, w, False, PointerMotionMask, &e);
   XSync(d, False);
   XCloseDisplay(d);
   return 0;
@@ -327,6 +352,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "close") == 0) return send_close(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "keymap") == 0) return set_keymap(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "destroy") == 0) return destroy(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "poke") == 0) return poke(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "wm") == 0) {
     Display* d = XOpenDisplay(nullptr);
     if (!d) return 2;
@@ -335,6 +361,6 @@ int main(int argc, char** argv) {
     m.run();
     return 0;
   }
-  std::fprintf(stderr, "usage: x11_probe close WINDOW | destroy WINDOW | keymap german|us | wm\n");
+  std::fprintf(stderr, "usage: x11_probe close WINDOW | destroy WINDOW | poke WINDOW | keymap german|us | wm\n");
   return 1;
 }
