@@ -101,11 +101,13 @@ TEST_F(HostOnX11, AStandInShowsItsWindowTakesKeysAndEndsOnAltX) {
 
 // ---------------------------------------------------------------- the real message centre
 
-// The message files of a store, by path below the base, that carry the read mark.
+// The message files of a store (mail/FOLDER/NNNNNNNN), by path below the base, that
+// carry the read mark.
 std::set<std::string> read_messages(const std::string& base) {
   std::set<std::string> read;
-  for (const auto& e : fs::recursive_directory_iterator(base)) {
-    if (!e.is_regular_file() || e.path().extension() == ".ini") continue;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(base) / "mail")) {
+    std::string name = e.path().filename().string();
+    if (!e.is_regular_file() || name.find_first_not_of("0123456789") != std::string::npos) continue;
     if (read_file(e.path().string()).find("Status: Read") != std::string::npos)
       read.insert(fs::relative(e.path(), base).string());
   }
@@ -122,6 +124,7 @@ class MessageCentreOnX11 : public HostOnX11 {
 
 TEST_F(MessageCentreOnX11, KeysThroughTheServerDoWhatTheyDoHeadless) {
   // The reference: the same keys on the headless display, and the same start without them.
+  std::string pristine = demo_copy("pristine");
   std::string untouched = demo_copy("untouched"), reference = demo_copy("reference");
   std::string before_shot = dir_.file("before.png"), after_shot = dir_.file("after.png");
   ASSERT_EQ(headless(host_, untouched, "wait shot:" + before_shot), 0);
@@ -130,7 +133,7 @@ TEST_F(MessageCentreOnX11, KeysThroughTheServerDoWhatTheyDoHeadless) {
   ASSERT_TRUE(read_png(before_shot, &before));
   ASSERT_TRUE(read_png(after_shot, &after));
   ASSERT_NE(before.pixels, after.pixels) << "the keys change the picture";
-  ASSERT_NE(read_messages(untouched), read_messages(reference)) << "Down marks another message read";
+  ASSERT_NE(read_messages(pristine), read_messages(reference)) << "showing a message marks it read";
 
   std::string base = demo_copy("x11");
   std::string out = dir_.file("out.txt"), err = dir_.file("err.txt");
