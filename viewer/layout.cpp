@@ -14,7 +14,9 @@ constexpr LONG WrapMargin = 16;
 // The bytes the wrapping acts on; every other byte is just part of its line.
 constexpr struct ExaminedBytes {
   bool is[256] = {};
-  constexpr ExaminedBytes() { is['\n'] = is['\t'] = is['\r'] = is[' '] = true; }
+  constexpr ExaminedBytes() {
+    for (BYTE b : {BYTE{'\n'}, BYTE{'\t'}, BYTE{'\r'}, BYTE{' '}}) is[b] = true;
+  }
   constexpr bool operator[](BYTE b) const { return is[b]; }
 } Examined;
 
