@@ -1,0 +1,55 @@
+// MarkRead on arbitrary contents: the file afterwards holds exactly what an independent
+// reading of the line rules gives (every original byte, the status line, CR LF line
+// ends), or is untouched; it then lists as read, and no file is left behind anywhere.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "mailstore/read_marking.h"
+#include "mailstore/summary.h"
+#include "robust/oracles/marked_file.h"
+#include "support/scratch.h"
+
+namespace {
+
+std::string entries(const std::string& folder) {
+  std::string names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names += entry.path().filename().string() + " ";
+  return names;
+}
+
+std::string folder() { return xrfuzz::scratch() + "mail/"; }
+std::string temp_folder() { return xrfuzz::scratch() + "tmp/"; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::filesystem::create_directories(folder());
+  std::filesystem::create_directories(temp_folder());
+  setenv("TMPDIR", temp_folder().c_str(), 1);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view original = xrfuzz::as_text(data, size);
+  std::string path = xrfuzz::write_scratch("mail/00000001", original);
+  auto item = std::make_unique<MessageItem>();
+  std::strncpy(item->path, path.c_str(), sizeof item->path - 1);
+  BYTE result = MarkRead(item.get());
+  std::string after = xrfuzz::read_whole(path);
+  std::optional<std::string> expected = oracle::ExpectedMarkedFile(original);
+  if (!expected) {
+    xrfuzz::check(result == 0, "a file with line feeds only was marked", original);
+    xrfuzz::check(after == original, "a file with line feeds only changed", original);
+  } else {
+    xrfuzz::check(result == 1, "MarkRead gave 0 for a file it can mark", original);
+    xrfuzz::check(after == *expected, "the marked file differs", original);
+    auto reread = std::make_unique<MessageItem>();
+    std::strncpy(reread->path, path.c_str(), sizeof reread->path - 1);
+    xrfuzz::check(ReadSummary(reread.get()) && reread->read == 1, "the marked file does not list as read", after);
+  }
+  xrfuzz::check(entries(folder()) == "00000001 ", "the message's folder holds more", entries(folder()));
+  xrfuzz::check(entries(temp_folder()).empty(), "a temporary file was left", entries(temp_folder()));
+  return 0;
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/ (the target
+fuzz_<target>.cpp).
+
+Every seed is made here from literal bytes, so the corpora can be rebuilt at will:
+python3 fuzz/make_corpus.py. Seeds are small; the fuzzers grow them.
+"""
+import os
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(HERE, "corpus")
+
+MESSAGES = [
+    b"",
+    b"Subject: Hallo\r\nFrom: \"Erika Muster\" <erika.muster>\r\nDate: Mon, 3 Feb 2025 10:00\r\n\r\nbody\r\n",
+    b"From: erika.muster (Erika)\r\nReply-To: antwort\r\nStatus: RO\r\n\r\ntext\r\n\r\nmore\r\n",
+    b"subject: one\r\nSUBJECT: two\r\nfrom: \"\"\r\nFrom: second\r\nStatus: O\r\n\r\n",
+    b"Subject: bare CR\rFrom: x\r\rbody\r",
+    b"Subject: line feeds only\nFrom: x\n\nbody\n",
+    b"\n\n\nSubject: starts with line feeds\r\n\n\r\nbody\r\n",
+    b"Subject: no empty line\r\nFrom: a\r\nDate: Tue, 4 Feb",
+    b"Subject: " + b"x" * 300 + b"\r\n\r\n" + b"y" * 300,
+    b"Subject: \x00nul\r\nFrom: \x00\x01\xff\r\n\r\n\x00\x00\r\n",
+]
+
+MULTIPART = [
+    b"Subject: parts\r\nContent-Type: multipart/mixed; boundary=\"XyZ\"\r\n\r\npreamble\r\n"
+    b"--XyZ\r\nContent-Type: text/plain\r\n\r\nfirst part\r\n"
+    b"--xyz\r\nContent-Transfer-Encoding: base64\r\n\r\nSGFsbG8=\r\nSGFsbG8=\r\n--XyZ--\r\nepilogue\r\n",
+    b"Content-Transfer-Encoding: BASE64\r\n\r\nSGFsbG8gV2VsdA==\r\n",
+    b"Content-Type: multipart/mixed; boundary=\"\"\r\n\r\n--\r\n\r\n--a\r\nb\r\n",
+    b"Content-Type: multipart/mixed;\r\n boundary=\"folded\"\r\n\r\n--folded\r\nx\r\n",
+    b"Subject: tabs\tand blanks\r\n\r\n" + b"word " * 80 + b"\r\n\tx\ty\t\tz\r\n" + b"a" * 500 + b"\r\n",
+]
+
+PROFILES = [
+    b"[XR]\r\nA=100\r\nD=Mail:priv\r\nF=\"DejaVu Sans\"\r\n\r\n[M]\r\nS=subject\r\n",
+    b"[POP]\nm=mail\n[pop]\nm=other\n",
+    b"key without section=1\r\n[s]\r\nno equals sign\r\n = \r\nx=  -12abc  \r\ny='quoted'\r\n[s]\r\nz=2",
+    b"[\x00bin]\r\n\x01\x02=\xff\xfe\r\n[open\r\nk=v\r",
+    b"",
+]
+
+TEXTS = [b"  42", b"42 ", b"-$10", b"$1f", b"$FFFFFFFF", b"2147483648", b"-2147483647", b"+7", b"", b"$", b"- 1"]
+
+PATHS = [  # flag byte, length of the base, base and value
+    b"\x01\x09C:\\host\\mail",
+    b"\x00\x09C:\\host\\D:\\post",
+    b"\x01\x06/host/\\post",
+    b"\x01\x00",
+    b"\x00\x06/host/x",
+]
+
+
+def write(target, seeds):
+    folder = os.path.join(CORPUS, target)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for n, seed in enumerate(seeds):
+        with open(os.path.join(folder, "seed%02d" % n), "wb") as f:
+            f.write(seed)
+
+
+def main():
+    write("summary", MESSAGES)
+    write("mark_read", MESSAGES)
+    # The viewer's first three bytes: switches and font, pane width, pane height.
+    viewer = []
+    for n, message in enumerate(MESSAGES + MULTIPART):
+        viewer.append(bytes([n % 16, 40 + 23 * n % 200, 60 + n]) + message)
+    write("viewer", viewer)
+    write("profile", PROFILES)
+    write("text_to_number", TEXTS)
+    write("resolve_path", PATHS)
+
+
+if __name__ == "__main__":
+    main()
