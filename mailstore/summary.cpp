@@ -35,35 +35,49 @@ std::string_view AngleAddress(std::string_view raw) {
   return raw.substr(0, raw.find('>'));
 }
 
+// Which texts hold something. A text that begins with a NUL byte is not empty, although
+// its NUL-terminated field reads as empty, so the fields themselves cannot tell.
+struct Filled {
+  bool subject, from, replyTo, date;
+};
+
 // `rawSender` keeps the text of the last sender line for the reply address.
-void ApplySenderRule(MessageItem* item, Str255& rawSender, std::string_view rest) {
+void ApplySenderRule(MessageItem* item, Filled& filled, Str255& rawSender, std::string_view rest) {
   std::string_view t = Limited(rest, SummaryTextLength);
   rawSender = Str255(t);
-  if (item->from[0] == '\0') SetField(item->from, SummaryTextLength, DisplayName(t));
+  if (filled.from) return;
+  std::string_view name = DisplayName(t);
+  SetField(item->from, SummaryTextLength, name);
+  filled.from = !name.empty();
 }
 
 // The weekday and its comma go; the blank after the comma stays.
-void SetDate(MessageItem* item, std::string_view rest) {
+void SetDate(MessageItem* item, Filled& filled, std::string_view rest) {
   std::string_view date = Limited(rest, DateTextLength);
   size_t comma = date.find(',');
   if (comma != std::string_view::npos) date.remove_prefix(comma + 1);
   SetField(item->date, DateTextLength, date);
+  filled.date = !date.empty();
 }
 
-// The first of the tests that matches, and only that one.
-void ApplyHeaderLine(MessageItem* item, Str255& rawSender, const Str255& line) {
+// The first of the tests that matches, and only that one. A matching line always has a
+// rest, so subject and reply-to are filled by their first line.
+void ApplyHeaderLine(MessageItem* item, Filled& filled, Str255& rawSender, const Str255& line) {
   static const Str255 subject("SUBJECT: "), from("FROM: "), replyTo("REPLY-TO: "), date("DATE: "),
       status("STATUS: R");
-  if (item->subject[0] == '\0' && StartsWithText(subject, line))
+  if (!filled.subject && StartsWithText(subject, line)) {
     SetField(item->subject, SummaryTextLength, Rest(line, subject.length()));
-  else if (StartsWithText(from, line))
-    ApplySenderRule(item, rawSender, Rest(line, from.length()));
-  else if (item->replyTo[0] == '\0' && StartsWithText(replyTo, line))
+    filled.subject = true;
+  } else if (StartsWithText(from, line)) {
+    ApplySenderRule(item, filled, rawSender, Rest(line, from.length()));
+  } else if (!filled.replyTo && StartsWithText(replyTo, line)) {
     SetField(item->replyTo, SummaryTextLength, Rest(line, replyTo.length()));
-  else if (item->date[0] == '\0' && StartsWithText(date, line))
-    SetDate(item, Rest(line, date.length()));
-  else if (StartsWithText(status, line))
+    filled.replyTo = true;
+  } else if (!filled.date && StartsWithText(date, line)) {
+    SetDate(item, filled, Rest(line, date.length()));
+  } else if (StartsWithText(status, line)) {
     item->read = 1;
+  }
 }
 
 }  // namespace
@@ -74,12 +88,13 @@ BOOL ReadSummary(MessageItem* item) {
   DWORD size = GetFileSize(reader.handle, nullptr);
   item->size = size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS ? 0 : size;
   Str255 rawSender;
+  Filled filled{};
   while (!reader.atEnd) {
     Str255 line = ReadLine(reader);
     if (line.empty()) break;
-    ApplyHeaderLine(item, rawSender, line);
+    ApplyHeaderLine(item, filled, rawSender, line);
   }
   CloseText(reader);
-  if (item->replyTo[0] == '\0') SetField(item->replyTo, SummaryTextLength, AngleAddress(rawSender.view()));
+  if (!filled.replyTo) SetField(item->replyTo, SummaryTextLength, AngleAddress(rawSender.view()));
   return TRUE;
 }
