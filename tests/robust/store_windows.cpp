@@ -1,0 +1,108 @@
+// The store windows fixture: the stand-in main window's procedure and the helpers.
+#include "store_windows.h"
+
+#include "entry/library.h"
+#include "mailstore/folder_list.h"
+#include "mailstore/message_list.h"
+#include "mailstore/read_marking.h"
+#include "mainwin/messages.h"
+#include "platform/testing.h"
+#include "viewer/viewer_window.h"
+
+namespace xrtest {
+namespace {
+
+const char* kMainClass = "RobustMain";
+
+// The main window's share of the list: ordering by path and releasing records.
+LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMPAREITEM: {
+      auto* c = reinterpret_cast<COMPAREITEMSTRUCT*>(lp);
+      return lstrcmpA(reinterpret_cast<MessageItem*>(c->itemData1)->path,
+                      reinterpret_cast<MessageItem*>(c->itemData2)->path);
+    }
+    case WM_DELETEITEM: {
+      auto* d = reinterpret_cast<DELETEITEMSTRUCT*>(lp);
+      if (d->itemData) FreeMessageItem(reinterpret_cast<MessageItem*>(d->itemData));
+      return 0;
+    }
+    case WM_DRAWITEM: return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+void StoreWindowsTest::SetUp() {
+  WindowTest::SetUp();
+  LibraryInstance = instance();
+  ExitProc = nullptr;
+  ASSERT_TRUE(RegisterViewerClass());
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = MainProc;
+  wc.hInstance = instance();
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kMainClass;
+  RegisterClassA(&wc);
+  main = CreateWindowExA(0, kMainClass, "Depeschenhaus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                         nullptr, instance(), nullptr);
+  store.host().mainWindow = HostHandleField(main);
+  selector = CreateWindowExA(0, "Combobox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 3, 3, 250, 200,
+                             main, nullptr, instance(), nullptr);
+  viewer = CreateWindowExA(0, ViewerClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0,
+                           250, 780, 300, main, nullptr, instance(), nullptr);
+  SessionRecord& session = store.session();
+  session.folderSelector = selector;
+  session.viewer = viewer;
+  list = CreateMessageList(main, &session);
+  session.messageList = list;
+  ASSERT_TRUE(viewer && list && selector);
+}
+
+void StoreWindowsTest::TearDown() {
+  WindowTest::TearDown();  // the panes go first, so the viewer's class can be unregistered
+  RunExitProcedures();
+}
+
+void StoreWindowsTest::list_folder(const std::string& name) {
+  FillFolderList(selector);
+  MSG msg;
+  while (PeekMessageA(&msg, list, XRM_LOADFOLDER, XRM_LOADFOLDER, PM_REMOVE)) {
+  }
+  std::string entry = "Mail:" + name;
+  LRESULT index = SendMessageA(selector, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(entry.c_str()));
+  SendMessageA(selector, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ScanFolder(&store.session());
+  platform::testing::run_until_idle();
+}
+
+void StoreWindowsTest::show(int index) {
+  SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  MessageItem* entry = item(index);
+  PostMessageA(viewer, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(entry));
+  if (entry && !entry->read) entry->read = MarkRead(entry);
+  platform::testing::run_until_idle();
+}
+
+void StoreWindowsTest::show_with_flags(int index, DWORD flags) {
+  SendMessageA(viewer, XRM_REPLACEVIEWFLAGS, 0, static_cast<LPARAM>(flags));
+  show(index);
+}
+
+int StoreWindowsTest::count() const { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); }
+
+MessageItem* StoreWindowsTest::item(int index) const {
+  LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+  return data == LB_ERR ? nullptr : reinterpret_cast<MessageItem*>(data);
+}
+
+int StoreWindowsTest::selected() const { return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
+
+const ViewerDocument* StoreWindowsTest::document() const {
+  return reinterpret_cast<const ViewerDocument*>(GetWindowLongPtrA(viewer, GWLP_USERDATA));
+}
+
+}  // namespace xrtest
