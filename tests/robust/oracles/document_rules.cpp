@@ -94,4 +94,19 @@ std::string PaintEveryPosition(HWND pane) {
   return "";
 }
 
+std::string PaintSampledPositions(HWND pane) {
+  const auto* d = reinterpret_cast<const ViewerDocument*>(GetWindowLongPtrA(pane, GWLP_USERDATA));
+  if (!d) return "no document";
+  int low = 0, high = 0;
+  GetScrollRange(pane, SB_VERT, &low, &high);
+  for (int position : {0, 1, high / 2, high - 1, high, high + 1}) {
+    SetScrollPos(pane, SB_VERT, position, TRUE);
+    InvalidateRect(pane, nullptr, TRUE);
+    UpdateWindow(pane);
+    int expected = position < 0 ? 0 : position > high ? (high > 0 ? high : 0) : position;
+    if (GetScrollPos(pane, SB_VERT) != expected) return "the position is not kept inside the range";
+  }
+  return "";
+}
+
 }  // namespace oracle

@@ -20,5 +20,8 @@ std::string DocumentFault(const ViewerDocument* document, std::string_view file)
 // Moves the pane's view from position 0 to one past the largest, a line step at a time,
 // painting at every position; the first thing that goes wrong, or empty.
 std::string PaintEveryPosition(HWND pane);
+// Paints at a few positions only, for documents of hundreds of thousands of lines: 0, 1,
+// the middle, the largest and one past it, each set on the scroll bar directly.
+std::string PaintSampledPositions(HWND pane);
 
 }  // namespace oracle
