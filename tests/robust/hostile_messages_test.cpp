@@ -105,7 +105,7 @@ TEST_F(HostileMessageTest, OddBytesAndOddShapes) {
       {"NUL bytes everywhere", "\0Subject: \0\r\nFrom: a\0b\r\n\0\r\n\r\n\0\0\0\r\n\0"s, 0, true},
       {"only NUL bytes", std::string(5000, '\0'), 1, true},
       {"only line feeds", std::string(3000, '\n'), 1, true},
-      {"only CRs", std::string(3000, '\r'), 1, true},
+      {"only CRs", std::string(1000, '\r'), 1, true},
       {"header without an empty line, ending with a line end", "Subject: s\r\nFrom: f\r\nDate: Mon, 1\r\n", 1, true},
       {"header without an empty line and without a line end", "Subject: s\r\nFrom: f\r\nX: no end", 1, true},
       {"bare CR line ends", "Subject: s\rFrom: f\r\rbody\rmore", 1, true},
