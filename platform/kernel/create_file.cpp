@@ -54,7 +54,9 @@ Opened open_for(LPCSTR name, DWORD access, DWORD creation) {
   return r;
 }
 
-bool acceptable_type(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISCHR(st.st_mode); }
+// Regular files only. Every reader above reads a file to its end, and a device such as
+// /dev/zero has none: a message linked to it would be read, or copied, for ever.
+bool acceptable_type(const struct stat& st) { return S_ISREG(st.st_mode); }
 
 }  // namespace
 }  // namespace platform::kernel
@@ -75,10 +77,9 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, SEC
   }
   struct stat st {};
   if (::fstat(opened.fd.get(), &st) != 0) return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
-  // Directories (and FIFOs, sockets) are not files to read: the message list relies on
-  // this to pass over sub-folders.
+  // Directories (and FIFOs, sockets, devices) are not files to read: the message list
+  // relies on this to pass over sub-folders.
   if (!acceptable_type(st)) return fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
-  if (S_ISCHR(st.st_mode)) ::fcntl(opened.fd.get(), F_SETFL, ::fcntl(opened.fd.get(), F_GETFL) & ~O_NONBLOCK);
 
   KernelObjects& objects = kernel_objects();
   std::lock_guard guard(objects.lock);

@@ -1,6 +1,7 @@
-// CreateFileA's creation dispositions, directory refusal and share modes; reading,
-// writing, seeking and closing file handles.
+// CreateFileA's creation dispositions, refusal of directories and devices, share
+// modes; reading, writing, seeking and closing file handles.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -96,6 +97,22 @@ TEST(KernelFiles, DirectoryIsRefusedWhateverTheAccess) {
     }
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// A device or a FIFO has no end to read to; it is refused like a directory, also through
+// a link that looks like a file.
+TEST(KernelFiles, DevicesAndFifosAreRefused) {
+  xrtest::TempDir dir;
+  const std::string fifo = dir.file("fifo"), link = dir.file("00000001");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", link);
+  for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/null"), fifo, link}) {
+    for (DWORD creation : {OPEN_EXISTING, OPEN_ALWAYS}) {
+      FileHandle h(open_file(path, GENERIC_READ, FILE_SHARE_READ, creation));
+      EXPECT_FALSE(h.valid()) << path << " " << creation;
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << path << " " << creation;
+    }
+  }
 }
 
 struct ShareCase {

@@ -1,6 +1,7 @@
 // Hostile mail folders on the real panes: 50,000 messages, folder and file names at and
 // past the path limits, a directory where a message was, a message that is held open by
-// another writer or deleted between listing and showing, and SEQ files of odd sizes.
+// another writer or deleted between listing and showing, a message linked to a device,
+// and SEQ files of odd sizes.
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -161,6 +162,27 @@ TEST_F(HostileFolderTest, ADirectoryNamedLikeAMessageIsNotListed) {
   ASSERT_EQ(count(), 1);
   EXPECT_EQ(item(0)->path, folder + "00000002");
   EXPECT_TRUE(fs::is_directory(folder + "00000001/00000003"));
+}
+
+// A device has no end: a message linked to /dev/zero must be neither listed, nor shown,
+// marked or stored when the link replaces a listed message, and nothing may hang.
+TEST_F(HostileFolderTest, AMessageLinkedToADevice) {
+  const std::string folder = store.folder("priv");
+  store.message(folder, "00000001", kUnread);
+  const std::string second = store.message(folder, "00000002", kUnread);
+  fs::create_symlink("/dev/zero", folder + "00000003");
+  list_folder("priv");
+  ASSERT_EQ(count(), 2) << "the link is no message";
+  fs::remove(second);
+  fs::create_symlink("/dev/zero", second);
+  show(1);
+  EXPECT_EQ(item(1)->read, 0);
+  EXPECT_EQ(document()->text, nullptr);
+  EXPECT_EQ(temp.entries(), "");
+  const std::string target = store.folder("archiv");
+  EXPECT_EQ(StoreMessage(second.c_str(), target.c_str(), TRUE), StoreFailed);
+  EXPECT_EQ(xrtest::folder_entries(target), "");
+  EXPECT_EQ(xrtest::folder_entries(folder), "00000001 00000002 00000003");
 }
 
 // A message stored into a folder whose SEQ file has 0, 3, 4 or 100 bytes: fewer than 4
