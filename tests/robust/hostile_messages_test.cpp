@@ -1,8 +1,10 @@
 // Hostile message files on the real panes: empty, every byte value, NUL bytes, lines of a
 // mebibyte with and without blanks, no empty line, boundaries at and past the length the
-// loading examines, thousands of parts, and a message of 64 MiB. Each is listed, shown
-// under several switches, painted and marked; its summary, its marked file and the
-// viewer's document must be what the rules give.
+// loading examines, thousands of parts, messages of 64 MiB and past 4 GiB. Each is
+// listed, shown under several switches, painted and marked; its summary, its marked file
+// and the viewer's document must be what the rules give.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,15 @@ std::string Multipart(const std::string& boundary, int parts) {
     s += i % 2 ? "Content-Transfer-Encoding: base64\r\n\r\nSGFsbG8=\r\n" : "Content-Type: text/plain\r\n\r\ntext\r\n";
   }
   return s + "--" + boundary + "--\r\nepilogue\r\n";
+}
+
+// The first bytes of a file too large to read whole.
+std::string Prefix(const std::string& path, size_t n) {
+  std::string bytes(n, '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 int PartCount(const ViewerDocument* document) {
@@ -173,6 +184,25 @@ TEST_F(HostileMessageTest, AMessageOf64MiB) {
   EXPECT_GT(document()->visibleLines, 800000);
   EXPECT_EQ(oracle::PaintSampledPositions(viewer), "");
   clock.lap("painted at five positions");
+}
+
+// A file whose size does not fit 32 bits (sparse, so it costs no disk): it is listed,
+// the viewer leaves it out as too large for its offsets, and nothing writes to it.
+TEST_F(HostileMessageTest, AMessageLargerThan4GiB) {
+  const std::string folder = store.folder("huge");
+  const std::string header = "Subject: huge\r\nStatus: Read\r\n\r\n";
+  const std::string path = store.message(folder, "00000001", header);
+  const uintmax_t size = (uintmax_t{1} << 32) + 100;
+  std::filesystem::resize_file(path, size);
+  list_folder("huge");
+  ASSERT_EQ(count(), 1);
+  EXPECT_STREQ(item(0)->subject, "huge");
+  EXPECT_EQ(item(0)->read, 1);
+  EXPECT_EQ(document()->text, nullptr);
+  EXPECT_EQ(document()->textSize, 0u);
+  EXPECT_EQ(oracle::PaintEveryPosition(viewer), "");
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+  EXPECT_EQ(Prefix(path, header.size()), header);
 }
 
 }  // namespace
