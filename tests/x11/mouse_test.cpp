@@ -1,6 +1,8 @@
 // The pointer through the X server: buttons (X's middle and right swapped into the
-// layer's numbering), the wheel, motion, double clicks timed by the server, and the
-// capture, which brings clicks outside every window of ours.
+// layer's numbering), the wheel, motion, double clicks timed by the server, the capture,
+// which brings clicks outside every window of ours, and the cursors shown.
+#include <X11/cursorfont.h>
+
 #include <string>
 #include <vector>
 
@@ -148,6 +150,36 @@ TEST_F(Mouse, TheCaptureBringsClicksOutsideOurWindows) {
   pump_for(200);
   EXPECT_TRUE(Recorder::messages(nullptr, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty())
       << "without the capture the click is the other client's";
+}
+
+TEST_F(Mouse, TheSystemCursorsAreTheServersFontCursors) {
+  if (run(XR_BIN_DIR "/x11_probe cursor").status == 77) GTEST_SKIP() << "x11_probe has no XFIXES to read cursors";
+  ASSERT_EQ(run(at(POINT{60, 60})).status, 0);
+  pump_for(50);
+  const struct {
+    LPCSTR idc;
+    int shape;
+  } cases[] = {{IDC_IBEAM, XC_xterm}, {IDC_WAIT, XC_watch}, {IDC_SIZEWE, XC_sb_h_double_arrow},
+               {IDC_SIZENS, XC_sb_v_double_arrow}, {IDC_CROSS, XC_crosshair}, {IDC_ARROW, XC_left_ptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    SetCursor(LoadCursorA(nullptr, c.idc));
+    pump_for(30);
+    std::string shown = run(XR_BIN_DIR "/x11_probe cursor").out;
+    std::string font = run(XR_BIN_DIR "/x11_probe fontcursor " + std::to_string(c.shape)).out;
+    ASSERT_FALSE(shown.empty());
+    // A cursor theme may animate the wait cursor: its pictures then differ from moment to
+    // moment, its size and hot spot do not.
+    if (c.shape == XC_watch) {
+      shown = shown.substr(0, shown.find(" sum"));
+      font = font.substr(0, font.find(" sum"));
+    }
+    EXPECT_EQ(shown, font);
+    pump_for(100);  // the pointer's return into our window sets the class cursor again
+  }
+  SetCursor(nullptr);
+  pump_for(30);
+  EXPECT_EQ(run(XR_BIN_DIR "/x11_probe cursor").out, "1x1 hot 0,0 sum 0\n") << "no cursor shows nothing";
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void X11Display::create_window(const TopLevel& top, Surface& surface) {
   a.bit_gravity = NorthWestGravity;
   a.override_redirect = top.popup_menu ? True : False;
   a.event_mask = kEventMask;
-  a.cursor = cursors_.get(cursor_);
+  a.cursor = cursor_set_ ? cursors_.get(cursor_) : None;  // until the layer names one: the root's
   unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask | (a.cursor ? CWCursor : 0);
   const Geometry& g = w->geometry;
   w->id = XCreateWindow(c_->dpy(), c_->root(), g.x, g.y, static_cast<unsigned>(g.width),
@@ -205,6 +205,7 @@ void X11Display::set_capture(HWND top, bool on) {
 
 void X11Display::set_cursor(HCURSOR cursor) {
   cursor_ = cursor;
+  cursor_set_ = true;
   Cursor shape = cursors_.get(cursor);
   for (auto& [hwnd, w] : windows_) {
     if (w->gone) continue;

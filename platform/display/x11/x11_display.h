@@ -64,7 +64,8 @@ class X11Display final : public Display {
   std::unique_ptr<Connection> c_;
   GC gc_ = nullptr;
   Cursors cursors_;
-  HCURSOR cursor_ = nullptr;
+  HCURSOR cursor_ = nullptr;  // 0 is the invisible cursor, once the layer has set one
+  bool cursor_set_ = false;
   std::map<HWND, std::unique_ptr<NativeWindow>> windows_;
   std::unordered_map<::Window, NativeWindow*> ids_;
   Keyboard keyboard_;

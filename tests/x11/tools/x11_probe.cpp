@@ -6,6 +6,9 @@
 //   x11_probe keymap german  the keys of a German keyboard where they differ from a US one,
 //                            and the euro sign on a key of its own
 //   x11_probe keymap us      those keys back as a US keyboard has them
+//   x11_probe cursor         the cursor shown under the pointer: size, hot spot and a sum
+//                            of its pixels (only where the XFIXES library was found)
+//   x11_probe fontcursor N   the same for font cursor N shown under the pointer
 //   x11_probe wm             a small reparenting window manager; prints "ready" once it runs
 //                            and reads "move WINDOW X Y" lines (a user's drag) on stdin
 // The manager frames each window with a border of 4 and a title strip of 24 pixels, keeps
@@ -13,6 +16,9 @@
 // root property _PROBE_ACTIVATED) and the maximised state.
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
+#ifdef PROBE_HAVE_XFIXES
+#include <X11/extensions/Xfixes.h>
+#endif
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -79,6 +85,44 @@ int destroy(const char* window) {
   XCloseDisplay(d);
   return 0;
 }
+
+#ifdef PROBE_HAVE_XFIXES
+void print_cursor(Display* d) {
+  XFixesCursorImage* c = XFixesGetCursorImage(d);
+  if (!c) return;
+  unsigned long sum = 0;
+  for (int i = 0; i < c->width * c->height; ++i) sum = sum * 31 + static_cast<unsigned long>(c->pixels[i] & 0xFFFFFFFF);
+  std::printf("%dx%d hot %d,%d sum %lx\n", c->width, c->height, c->xhot, c->yhot, sum);
+  XFree(c);
+}
+
+int show_cursor(const char* font_shape) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 2;
+  if (!font_shape) {
+    print_cursor(d);
+    XCloseDisplay(d);
+    return 0;
+  }
+  Window root = 0, child = 0;
+  int x = 0, y = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask);
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.cursor = XCreateFontCursor(d, static_cast<unsigned>(std::atoi(font_shape)));
+  Window w = XCreateWindow(d, root, x - 20, y - 20, 40, 40, 0, CopyFromParent, InputOutput, CopyFromParent,
+                           CWOverrideRedirect | CWCursor, &a);
+  XMapRaised(d, w);
+  XSync(d, False);
+  usleep(50000);
+  print_cursor(d);
+  XCloseDisplay(d);
+  return 0;
+}
+#else
+int show_cursor(const char*) { return 77; }
+#endif
 
 struct KeyRow {
   int keycode;
@@ -353,6 +397,8 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "keymap") == 0) return set_keymap(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "destroy") == 0) return destroy(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "poke") == 0) return poke(argv[2]);
+  if (argc == 2 && std::strcmp(argv[1], "cursor") == 0) return show_cursor(nullptr);
+  if (argc == 3 && std::strcmp(argv[1], "fontcursor") == 0) return show_cursor(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "wm") == 0) {
     Display* d = XOpenDisplay(nullptr);
     if (!d) return 2;
@@ -361,6 +407,6 @@ int main(int argc, char** argv) {
     m.run();
     return 0;
   }
-  std::fprintf(stderr, "usage: x11_probe close WINDOW | destroy WINDOW | poke WINDOW | keymap german|us | wm\n");
+  std::fprintf(stderr, "usage: x11_probe close WINDOW | destroy WINDOW | poke WINDOW | cursor | fontcursor N | keymap german|us | wm\n");
   return 1;
 }
