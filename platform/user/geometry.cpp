@@ -197,6 +197,9 @@ void set_show_state(Window* w, int state) {
   w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
   if (state == SW_SHOWMAXIMIZED) w->style |= WS_MAXIMIZE;
   if (state == SW_SHOWMINIMIZED) w->style |= WS_MINIMIZE;
+  // A window on the screen is maximised, restored or minimised through the display, so
+  // that a window manager knows its state; a hidden one learns it when it is shown.
+  if (!w->is_child() && w->visible()) display().show_window(w->hwnd, true, state);
 }
 
 RECT target_rect(Window* w) {

@@ -213,6 +213,12 @@ void convert_window_event(const input::Event& e, std::deque<MSG>& out) {
       else if (HWND popup = enabled_popup_of(e.window))
         activate(popup, WA_ACTIVE);
       break;
+    case input::Event::focus_out:
+      // Another program took the keyboard: an open menu or drop-down list closes, as a
+      // click elsewhere would close it.
+      if (Window* held = top_level_of(find(GetCapture())); held && (held->ex_style & WS_EX_TOOLWINDOW))
+        ReleaseCapture();
+      break;
     case input::Event::expose:
       if (w->surface) display().present(e.window, *w->surface, RECT{0, 0, w->surface->width, w->surface->height});
       break;
