@@ -53,6 +53,9 @@ struct ViewerDocument {
   // at scroll position p starts at lineIndex[p] without walking the lines before it.
   DisplayLine** lineIndex;
   DWORD lineIndexCount;
+  // Layouts under way: a layout that shows or hides the vertical bar runs another one
+  // for the new client width inside itself.
+  BYTE layoutDepth;
 };
 
 // A document with the stock variable-pitch font and lines 10 pixels high, zero

@@ -157,10 +157,24 @@ void LayoutEmpty(ViewerDocument* document, HWND hwnd) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// Wrapping is not monotonic in the width: in a narrow pane the lines may fit once the bar
+// has narrowed the text, and no longer fit once hiding the bar has widened it again. The
+// layout for the width the bar leaves may run; one more inside that would only undo it.
+constexpr BYTE MostNestedLayouts = 2;
+
+struct LayoutDepth {
+  explicit LayoutDepth(ViewerDocument* d) : document(d) { ++document->layoutDepth; }
+  ~LayoutDepth() { --document->layoutDepth; }
+  LayoutDepth(const LayoutDepth&) = delete;
+  LayoutDepth& operator=(const LayoutDepth&) = delete;
+  ViewerDocument* document;
+};
+
 }  // namespace
 
 void LayoutDocument(ViewerDocument* document, HWND hwnd) {
-  if (!document) return;
+  if (!document || document->layoutDepth >= MostNestedLayouts) return;
+  LayoutDepth depth(document);
   if (!document->text) {
     LayoutEmpty(document, hwnd);
     return;

@@ -1,6 +1,5 @@
-// Inputs the fuzz targets found faults with, kept as literals: each row is replayed the
-// way its target runs it, against the same oracle and against the field values the row
-// names.
+// Inputs the fuzz targets found faults with, kept as literals and replayed the way their
+// target runs them, against the same oracles and against the values the finding names.
 #include <cstring>
 #include <string>
 
@@ -8,7 +7,10 @@
 
 #include "mailstore/store_fixture.h"
 #include "mailstore/summary.h"
+#include "mainwin/messages.h"
+#include "robust/oracles/document_rules.h"
 #include "robust/oracles/summary_rules.h"
+#include "store_windows.h"
 
 namespace {
 
@@ -48,6 +50,21 @@ TEST(FuzzFindings, SummaryTextsThatBeginWithANulCountAsFilled) {
     EXPECT_EQ(item.replyTo, oracle::AsField(expected.replyTo)) << row.label;
     EXPECT_EQ(item.date, oracle::AsField(expected.date)) << row.label;
   }
+}
+
+// In a pane this small, showing the vertical bar narrows the text so much that the
+// wrapped lines fit again, and hiding it widens it so that they do not: each layout's
+// change of the bar asked for another layout, without end.
+using ViewerFindings = xrtest::StoreWindowsTest;
+
+TEST_F(ViewerFindings, ALayoutThatShowsOrHidesTheBarDoesNotAskForLayoutsWithoutEnd) {
+  const std::string message = "\xFF \t   \t ";
+  const std::string path = store.message(store.folder("priv"), "00000001", message);
+  SendMessageA(viewer, XRM_REPLACEVIEWFLAGS, 0, HideHeader);
+  MoveWindow(viewer, 0, 0, 41, 2, TRUE);
+  SendMessageA(viewer, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  EXPECT_EQ(oracle::DocumentFault(document(), message), "");
+  EXPECT_EQ(oracle::PaintEveryPosition(viewer), "");
 }
 
 }  // namespace
