@@ -28,9 +28,13 @@ uint32_t blend(uint32_t under, uint32_t over, unsigned alpha) {
 
 }  // namespace
 
+// A window may be far larger than any screen; its framebuffer holds at most this many
+// pixels either way, and drawing beyond them is clipped as drawing beyond the window is.
+constexpr int kLargestSide = 8192;
+
 void Surface::resize(int w, int h) {
-  width = std::max(0, w);
-  height = std::max(0, h);
+  width = std::clamp(w, 0, kLargestSide);
+  height = std::clamp(h, 0, kLargestSide);
   pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFFFFFF);
   dirty = bounds(*this);
 }

@@ -135,14 +135,18 @@ void update_top_level(Window* w, bool resized) {
 }  // namespace
 
 void set_position(Window* w, int x, int y, int cx, int cy, UINT flags) {
+  x = held_position(x);
+  y = held_position(y);
+  cx = held_size(cx);
+  cy = held_size(cy);
   HWND hwnd = w->hwnd;
   RECT old = w->rect;
   bool was_visible = w->visible();
   RECT r = old;
   if (!(flags & SWP_NOMOVE)) OffsetRect(&r, x - r.left, y - r.top);
   if (!(flags & SWP_NOSIZE)) {
-    r.right = r.left + std::max(0, cx);
-    r.bottom = r.top + std::max(0, cy);
+    r.right = r.left + cx;
+    r.bottom = r.top + cy;
   }
   if (!(flags & SWP_NOZORDER)) raise(w);
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
@@ -284,7 +288,8 @@ BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* p) {
   w->restore_to_maximized = (p->flags & WPF_RESTORETOMAXIMIZED) != 0;
   int command = static_cast<int>(p->showCmd);
   if (!w->is_child() && command != SW_HIDE) set_show_state(w, state_for(command == SW_SHOW ? SW_SHOWNORMAL : command, w));
-  w->normal_rect = p->rcNormalPosition;
+  const RECT& n = p->rcNormalPosition;
+  w->normal_rect = RECT{held_position(n.left), held_position(n.top), held_position(n.right), held_position(n.bottom)};
   if (command == SW_HIDE) {
     if (w->show_state == SW_SHOWNORMAL) {
       RECT r = w->normal_rect;

@@ -130,7 +130,11 @@ Window* create_record(WindowClass* cls, DWORD ex_style, DWORD style, HWND parent
 }
 
 void place_new(Window* w, int x, int y, int cx, int cy) {
-  w->rect = RECT{x, y, x + std::max(0, cx), y + std::max(0, cy)};
+  x = held_position(x);
+  y = held_position(y);
+  cx = held_size(cx);
+  cy = held_size(cy);
+  w->rect = RECT{x, y, x + cx, y + cy};
   w->normal_rect = w->rect;
   recalc_client(w);  // no WM_SIZE yet: the window has not seen WM_CREATE
   if (!w->is_child()) {

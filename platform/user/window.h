@@ -2,6 +2,7 @@
 // internal services other parts of the layer (controls, displays, testing) share.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,12 @@ RECT client_rect_on_screen(Window* w);
 void recalc_client(Window* w);     // from style, menu and scroll bars; sends WM_SIZE when it changed
 // Moves/sizes as SetWindowPos does, with the platform's notifications.
 void set_position(Window* w, int x, int y, int cx, int cy, UINT flags);
+// Positions are held to +-2^24 and sizes to 0 .. 2^24, whatever a caller asks for, so
+// that no sum or difference the geometry takes of them, nested windows included, leaves
+// the range of an int.
+constexpr int kFarthestCoordinate = 1 << 24;
+inline int held_position(int v) { return std::clamp(v, -kFarthestCoordinate, kFarthestCoordinate); }
+inline int held_size(int v) { return std::clamp(v, 0, kFarthestCoordinate); }
 
 // ---- messages
 LRESULT send(Window* w, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,6 +1,6 @@
 // Classes and windows: registration per instance without regard to case, the creation
-// and destruction sequences, a creation refused by WM_CREATE, the stored attributes and
-// subclassing through GWLP_WNDPROC with CallWindowProcA.
+// and destruction sequences, a creation refused by WM_CREATE, the stored attributes,
+// subclassing through GWLP_WNDPROC with CallWindowProcA, and extreme geometry.
 #include "support/window_fixture.h"
 
 using xrtest::Recorder;
@@ -156,6 +156,51 @@ TEST_F(Windows, AChildMovedWhileHiddenIsShownWhereItWasPut) {
   EXPECT_EQ(r.top, 60);
   EXPECT_EQ(r.right - r.left, 80);
   EXPECT_EQ(r.bottom - r.top, 30);
+}
+
+// Positions and sizes from anywhere in the int range, as a hostile settings file hands
+// them to the placement: the window is held to +-2^24 and 2^24 pixels, it paints, and no
+// sum of its coordinates leaves an int (the sanitizer build checks that).
+TEST_F(Windows, ExtremePositionsAndSizesAreHeld) {
+  constexpr int kMax = 2147483647, kMin = -2147483647 - 1, kHeld = 1 << 24;
+  struct Row {
+    const char* label;
+    int x, y, cx, cy;
+  };
+  const Row rows[] = {
+      {"far right and down, widest", kMax, kMax, kMax, kMax},
+      {"far left and up, widest", kMin, kMin, kMax, kMax},
+      {"negative sizes", 10, 10, kMin, -1},
+      {"wider than any framebuffer", 0, 0, 100000, 100000},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    HWND h = top(row.x, row.y, row.cx, row.cy, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND kid = child(h, row.x, row.y, row.cx, row.cy);
+    ASSERT_TRUE(h && kid);
+    for (HWND w : {h, kid}) {
+      MoveWindow(w, row.x, row.y, row.cx, row.cy, TRUE);
+      RECT r{};
+      GetWindowRect(w, &r);
+      // On the screen a child adds its parent's position to its own.
+      EXPECT_GE(r.left, -2 * kHeld - 100);
+      EXPECT_LE(r.right, 3 * kHeld + 100);
+      EXPECT_LE(r.right - r.left, kHeld);
+      EXPECT_LE(r.bottom - r.top, kHeld);
+    }
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    p.showCmd = SW_SHOWNORMAL;
+    p.rcNormalPosition = RECT{kMin, kMin, kMax, kMax};
+    EXPECT_TRUE(SetWindowPlacement(h, &p));
+    ASSERT_TRUE(GetWindowPlacement(h, &p));
+    EXPECT_EQ(p.rcNormalPosition.left, -kHeld);
+    EXPECT_LE(p.rcNormalPosition.right - p.rcNormalPosition.left, kHeld);
+    MoveWindow(h, 0, 0, row.cx, row.cy, TRUE);
+    UpdateWindow(h);
+    platform::testing::run_until_idle();
+    DestroyWindow(h);
+  }
 }
 
 }  // namespace
