@@ -285,4 +285,35 @@ TEST_F(HostileCentre, ProfileFilesWithHugeLinesBinaryBytesAndRepeatedSections) {
   EXPECT_EQ(xrtest::read_file(dir.file("texts.ini")), texts) << "read only";
 }
 
+// Settings at the ends of the int range and beyond any screen: the centre opens, shows
+// the store and closes, and writes the list height back as it read it, as decimal text
+// of at most ten characters.
+TEST_F(HostileCentre, SettingsAtTheEndsOfTheIntRange) {
+  struct Row {
+    const char* settings;
+    const char* listHeight;  // "A" after closing
+  };
+  const Row rows[] = {
+      {"[XR]\r\nA=2147483647\r\n", "2147483647"},
+      {"[XR]\r\nA=-2147483648\r\n", "-214748364"},  // ten digits and a sign: the last digit goes
+      {"[XR]\r\nA=-100\r\n", "-100"},
+      {"[XR]\r\nT=2147483647\r\nL=2147483647\r\nB=-2147483648\r\nR=-2147483648\r\n", "100"},
+      {"[XR]\r\nT=-2147483648\r\nL=-2147483648\r\nB=2147483647\r\nR=2147483647\r\nA=5000000\r\n", "5000000"},
+      {"[XR]\r\nT=0\r\nL=0\r\nB=100000\r\nR=100000\r\n", "100"},
+      {"[XR]\r\nT=500\r\nL=500\r\nB=10\r\nR=10\r\nS=3\r\n", "100"},
+      {"[XR]\r\nS=99\r\nQ=-2147483648\r\nG=30000\r\n", "100"},
+  };
+  message("eingang", "00000001", kUnread);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.settings);
+    profile("xr.ini", row.settings);
+    bool open = false;
+    run({[&] { open = IsWindow(main()) && IsWindow(session()->viewer); }, [] { t::press(VK_NEXT); },
+         [] { t::press(VK_DOWN, t::ctrl); }});
+    EXPECT_TRUE(open);
+    EXPECT_EQ(profile_value("xr.ini", "XR", "A"), row.listHeight);
+  }
+  EXPECT_EQ(xrtest::read_file(message_path("eingang", "00000001")), oracle::ExpectedMarkedFile(kUnread));
+}
+
 }  // namespace
