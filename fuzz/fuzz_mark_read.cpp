@@ -1,6 +1,7 @@
 // MarkRead on arbitrary contents: the file afterwards holds exactly what an independent
 // reading of the line rules gives (every original byte, the status line, CR LF line
 // ends), or is untouched; it then lists as read, and no file is left behind anywhere.
+// Some inputs are placed on the seam of the rewrite's read blocks (below).
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,8 +32,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// Inputs whose first byte has its top bit set are moved to just before the end of the
+// rewrite's first 16 KiB block, behind a run of 'x', so that their line ends fall on the
+// seam between two reads; the others are taken as they are.
+std::string shaped(const uint8_t* data, size_t size) {
+  std::string_view input = xrfuzz::as_text(data, size);
+  if (size == 0 || !(data[0] & 0x80)) return std::string(input);
+  constexpr size_t kBlock = 16384;
+  return std::string(kBlock - (data[0] & 0x3F), 'x') + std::string(input.substr(1));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view original = xrfuzz::as_text(data, size);
+  const std::string input = shaped(data, size);
+  std::string_view original = input;
   std::string path = xrfuzz::write_scratch("mail/00000001", original);
   auto item = std::make_unique<MessageItem>();
   std::strncpy(item->path, path.c_str(), sizeof item->path - 1);
