@@ -11,7 +11,6 @@
 #include "mainwin/messages.h"
 #include "robust/oracles/document_rules.h"
 #include "support/scratch.h"
-#include "viewer/layout.h"
 #include "viewer/viewer_window.h"
 
 namespace {
