@@ -19,6 +19,7 @@
 #include "mailstore/message_list.h"
 #include "mailstore/read_marking.h"
 #include "mailstore/summary.h"
+#include "mainwin/main_window.h"
 #include "platform/win32.h"
 
 namespace {
@@ -68,16 +69,8 @@ const BenchStore& store() {
 // The main window's part for the list: comparing and releasing the records.
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_COMPAREITEM: {
-      auto* c = reinterpret_cast<COMPAREITEMSTRUCT*>(lp);
-      return lstrcmpA(reinterpret_cast<MessageItem*>(c->itemData1)->path,
-                      reinterpret_cast<MessageItem*>(c->itemData2)->path);
-    }
-    case WM_DELETEITEM: {
-      auto* d = reinterpret_cast<DELETEITEMSTRUCT*>(lp);
-      if (d->itemData) FreeMessageItem(reinterpret_cast<MessageItem*>(d->itemData));
-      return 0;
-    }
+    case WM_COMPAREITEM: return CompareListLines(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
+    case WM_DELETEITEM: return DeleteListLine(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
 }

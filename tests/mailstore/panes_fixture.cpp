@@ -7,6 +7,7 @@
 #include "entry/session_record.h"
 #include "mailstore/folder_list.h"
 #include "mailstore/message_list.h"
+#include "mainwin/main_window.h"
 #include "mainwin/messages.h"
 #include "resources/resources.h"
 
@@ -15,21 +16,14 @@ namespace {
 
 const char* kMainClass = "MailstoreMain";
 
-// What the main window does for the list: compare two records by path, release a record
-// whose entry leaves the list; commands are logged.
+// The main window's own routines for the list (compare by path, release a record whose
+// entry leaves); commands are logged.
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_COMPAREITEM: {
-      if (!lp) return 0;
-      auto* c = reinterpret_cast<COMPAREITEMSTRUCT*>(lp);
-      return lstrcmpA(reinterpret_cast<MessageItem*>(c->itemData1)->path,
-                      reinterpret_cast<MessageItem*>(c->itemData2)->path);
-    }
+    case WM_COMPAREITEM: return CompareListLines(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
     case WM_DELETEITEM: {
-      auto* d = reinterpret_cast<DELETEITEMSTRUCT*>(lp);
       ++main_deleted_items();
-      if (d->itemData) FreeMessageItem(reinterpret_cast<MessageItem*>(d->itemData));
-      return 0;
+      return DeleteListLine(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
     }
     case WM_DRAWITEM: return 0;
     case WM_COMMAND: main_commands().push_back(wp); return 0;

@@ -5,6 +5,7 @@
 #include "mailstore/folder_list.h"
 #include "mailstore/message_list.h"
 #include "mailstore/read_marking.h"
+#include "mainwin/main_window.h"
 #include "mainwin/messages.h"
 #include "platform/testing.h"
 #include "viewer/viewer_window.h"
@@ -17,16 +18,8 @@ const char* kMainClass = "RobustMain";
 // The main window's share of the list: ordering by path and releasing records.
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_COMPAREITEM: {
-      auto* c = reinterpret_cast<COMPAREITEMSTRUCT*>(lp);
-      return lstrcmpA(reinterpret_cast<MessageItem*>(c->itemData1)->path,
-                      reinterpret_cast<MessageItem*>(c->itemData2)->path);
-    }
-    case WM_DELETEITEM: {
-      auto* d = reinterpret_cast<DELETEITEMSTRUCT*>(lp);
-      if (d->itemData) FreeMessageItem(reinterpret_cast<MessageItem*>(d->itemData));
-      return 0;
-    }
+    case WM_COMPAREITEM: return CompareListLines(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
+    case WM_DELETEITEM: return DeleteListLine(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
     case WM_DRAWITEM: return 0;
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
