@@ -16,5 +16,4 @@ void list_box_speak_for(HWND list, HWND control);
 // The cell height of a font (the system font for none): the height of a list row.
 int font_cell_height(HFONT font);
 
-
 }  // namespace platform::user
