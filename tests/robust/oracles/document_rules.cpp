@@ -24,16 +24,28 @@ bool PlainGap(const ViewerDocument* d, DWORD from, DWORD to) {
   return true;
 }
 
+// An empty line of the file: a line that begins one (the part's first, or one after a CR)
+// and is closed by the CR right at its start. Pieces that wrapping cuts never are.
+bool EmptyTextLine(const ViewerDocument* d, const DisplayLine* line, bool beginsTextLine) {
+  return beginsTextLine && line->length == 0 && line->next && d->text[line->start] == '\r';
+}
+
 std::string PartLinesFault(const ViewerDocument* d, const MessagePart* part, bool first, DWORD& visible) {
   const DisplayLine* line = part->lines;
   if (!line) return "a part without lines";
   if (line->start < part->start) return "a part's first line starts before it";
   for (DWORD i = part->start; i < line->start; ++i)
     if (d->text[i] != '\n') return "text before a part's first line";
+  bool beginsTextLine = true, inHeader = true;
   for (; line; line = line->next) {
     if (line->start < part->start || line->start + line->length > part->end) return "a line outside its part";
     if (line->kind > PartHeaderLine) return "a line of no kind";
     if (first ? line->kind == PartHeaderLine : line->kind == MessageHeaderLine) return "a header line in the wrong part";
+    if ((line->kind != BodyLine) != inHeader)
+      return inHeader ? "the header ends before its empty line" : "a header line after the header's end";
+    if (EmptyTextLine(d, line, beginsTextLine)) inHeader = false;
+    beginsTextLine = line->next && line->next->start > line->start + line->length &&
+                     d->text[line->start + line->length] == '\r';
     if (line->visible != (LineVisible(d, part, line) ? 1 : 0)) return "visibility against the switches";
     if (line->visible) ++visible;
     if (!line->next) return line->length == 0 ? "" : "the open line at a part's end has a length";
