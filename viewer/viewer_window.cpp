@@ -112,12 +112,15 @@ void UnregisterViewerClass() {
   UnregisterClassA(ViewerClassName, LibraryInstance);
 }
 
+// A reader who paged through one message sees the next from its first line; only new
+// layouts of the same message (switches, font, size) keep the position.
 void ShowMessageFile(HWND hwnd, LPCSTR path) {
   ViewerDocument* document = DocumentOf(hwnd);
   if (!document || document->busy) return;
   document->busy = 1;
   SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   LoadMessage(document, path);
+  SetScrollPos(hwnd, SB_VERT, 0, FALSE);
   LayoutDocument(document, hwnd);
   SetCursor(LoadCursorA(nullptr, IDC_ARROW));
   document->busy = 0;

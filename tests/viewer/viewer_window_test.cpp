@@ -4,6 +4,8 @@
 // hidden horizontal bar, and the class in the exit chain.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "entry/library.h"
 #include "mainwin/messages.h"
 #include "viewer/viewer_window.h"
@@ -193,15 +195,53 @@ TEST_F(ViewerWindowTest, TheScrollBarsArrowsScrollByLines) {
   EXPECT_EQ(Position(pane), 0);
 }
 
-TEST_F(ViewerWindowTest, ANewMessageKeepsThePositionWithinItsRange) {
+TEST_F(ViewerWindowTest, ANewMessageStartsAtItsFirstLine) {
   HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
   SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(16)), 1);
   Show(pane, Lines(38));  // positions 0 .. 35
   SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30), 0);
   Show(pane, Lines(58));
-  EXPECT_EQ(Position(pane), 30);
+  EXPECT_EQ(Position(pane), 0) << "a longer message";
+  SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30), 0);
   Show(pane, Lines(18));
-  EXPECT_EQ(Position(pane), 15);
+  EXPECT_EQ(Position(pane), 0) << "a shorter one";
+  SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 10), 0);
+  SendMessageA(pane, XRM_SHOWMESSAGE, 0, 0);
+  Show(pane, Lines(38));
+  EXPECT_EQ(Position(pane), 0) << "after the pane was emptied";
+}
+
+// Twelve header lines with the empty one, then 29 body lines; 5 to a page.
+TEST_F(ViewerWindowTest, ASwitchOrAFontKeepsThePositionWithinTheNewRange) {
+  std::string message;
+  for (int i = 0; i < 11; ++i) message += "X-" + std::to_string(i) + ": y\r\n";
+  message += Lines(28);
+  HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(16)), 1);
+  Show(pane, message);
+  ASSERT_EQ(Document(pane)->visibleLines, 41);
+  struct {
+    const char* name;
+    int from;
+    std::function<void()> change;
+    int to;
+  } rows[] = {
+      {"the colour switch", 20, [&] { SendMessageA(pane, XRM_SETVIEWFLAGS, 1, UseColour); }, 20},
+      {"hiding the header inside the new range", 20, [&] { SendMessageA(pane, XRM_SETVIEWFLAGS, 1, HideHeader); },
+       20},
+      {"showing it again", 24, [&] { SendMessageA(pane, XRM_SETVIEWFLAGS, 0, HideHeader); }, 24},
+      {"hiding it at the largest position", 41 - 5, [&] { SendMessageA(pane, XRM_SETVIEWFLAGS, 1, HideHeader); },
+       29 - 5},
+      {"a larger font", 20, [&] { SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(40)), 1); },
+       20},
+      {"a size change", 20, [&] { SetWindowPos(pane, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER); }, 20},
+  };
+  for (auto& row : rows) {
+    SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, row.from), 0);
+    ASSERT_EQ(Position(pane), row.from) << row.name;
+    row.change();
+    EXPECT_EQ(Position(pane), row.to) << row.name;
+  }
 }
 
 TEST_F(ViewerWindowTest, AFontWithoutRedrawIsOnlyStored) {
