@@ -47,23 +47,34 @@ void SetFont(HWND hwnd, ViewerDocument* document, WPARAM font, LPARAM redraw) {
   if (static_cast<LONG>(redraw) > 0) LayoutDocument(document, hwnd);
 }
 
-int NewScrollPosition(const ViewerDocument* document, int position, WORD code, SHORT thumb) {
+// The message carries only the low 16 bits of the thumb's position; the bar's tracking
+// position has all of them, so the thumb reaches every line of a message of 40,000. A
+// request the bar's own tracking did not send (its low bits differ) is taken as it
+// stands, as a position from 0 to 65,535.
+int ThumbPosition(HWND hwnd, WORD thumb) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  if (GetScrollInfo(hwnd, SB_VERT, &info) && LOWORD(info.nTrackPos) == thumb) return info.nTrackPos;
+  return thumb;
+}
+
+int NewScrollPosition(HWND hwnd, const ViewerDocument* document, int position, WPARAM wParam) {
   const int last = document->visibleLines - document->pageLines;
-  switch (code) {
+  switch (LOWORD(wParam)) {
     case SB_LINEUP: return position - 1;
     case SB_LINEDOWN: return position + 1;
     case SB_PAGEUP: return position > document->pageLines ? position - document->pageLines : 0;
     case SB_PAGEDOWN: return position + document->pageLines < last ? position + document->pageLines : last;
-    case SB_THUMBTRACK: return thumb;  // beyond 32,767 this is negative and ends at 0
-    default: return position;          // SB_THUMBPOSITION was tracked already
+    case SB_THUMBTRACK: return ThumbPosition(hwnd, HIWORD(wParam));
+    default: return position;  // SB_THUMBPOSITION was tracked already
   }
 }
 
 // The scroll bar keeps the position inside its range; the contents are never shifted on
 // the screen, every code repaints the whole pane.
 void ScrollVertically(HWND hwnd, const ViewerDocument* document, WPARAM wParam) {
-  int position = NewScrollPosition(document, GetScrollPos(hwnd, SB_VERT), LOWORD(wParam),
-                                   static_cast<SHORT>(HIWORD(wParam)));
+  int position = NewScrollPosition(hwnd, document, GetScrollPos(hwnd, SB_VERT), wParam);
   SetScrollPos(hwnd, SB_VERT, position, TRUE);
   InvalidateRect(hwnd, nullptr, TRUE);
 }

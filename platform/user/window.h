@@ -32,6 +32,8 @@ struct ScrollBar {
   int min = 0;
   int max = 0;
   int pos = 0;
+  bool tracking = false;  // the user drags the thumb
+  int track_pos = 0;      // where, in full: SB_THUMBTRACK carries only 16 bits of it
   bool shown() const { return max > min; }
 };
 

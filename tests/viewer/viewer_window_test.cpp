@@ -1,7 +1,7 @@
 // The "xMail" pane as a child of a recording parent: the switch messages and their
 // reports, loading and emptying, the scroll codes at both ends of the range, the thumb
-// read as a signed number, fonts with and without a new layout, the focus rule, the
-// hidden horizontal bar, and the class in the exit chain.
+// dragged over every position of a long message, fonts with and without a new layout,
+// the focus rule, the hidden horizontal bar, and the class in the exit chain.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -164,8 +164,8 @@ TEST_F(ViewerWindowTest, ScrollCodesMoveWithinTheRange) {
       {7, SB_LINEDOWN, 0, 8},        {3, SB_PAGEUP, 0, 0},        {5, SB_PAGEUP, 0, 0},
       {6, SB_PAGEUP, 0, 1},          {9, SB_PAGEDOWN, 0, 14},     {10, SB_PAGEDOWN, 0, 15},
       {14, SB_PAGEDOWN, 0, 15},      {15, SB_PAGEDOWN, 0, 15},    {7, SB_THUMBTRACK, 12, 12},
-      {7, SB_THUMBTRACK, 100, 15},   {7, SB_THUMBTRACK, 32767, 15}, {7, SB_THUMBTRACK, 40000, 0},
-      {7, SB_THUMBTRACK, 65535, 0},  {7, SB_THUMBPOSITION, 3, 7}, {7, SB_TOP, 0, 7},
+      {7, SB_THUMBTRACK, 100, 15},   {7, SB_THUMBTRACK, 32767, 15}, {7, SB_THUMBTRACK, 40000, 15},
+      {7, SB_THUMBTRACK, 65535, 15}, {7, SB_THUMBPOSITION, 3, 7}, {7, SB_TOP, 0, 7},
       {7, SB_BOTTOM, 0, 7},          {7, SB_ENDSCROLL, 0, 7},
   };
   for (auto& row : rows) {
@@ -193,6 +193,42 @@ TEST_F(ViewerWindowTest, TheScrollBarsArrowsScrollByLines) {
   for (int i = 0; i < 4; ++i) t::click_screen(POINT{x, frame.top + 1 + (i % 2 ? 4 : 12)});
   t::run_until_idle();
   EXPECT_EQ(Position(pane), 0);
+}
+
+// 40,002 visible lines, 5 to a page: the thumb is dragged on the pane's own bar.
+TEST_F(ViewerWindowTest, TheThumbReachesEveryPositionOfALongMessage) {
+  HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(16)), 1);
+  Show(pane, Lines(40000));
+  const int largest = 40002 - 5;
+  ASSERT_EQ(Document(pane)->visibleLines - Document(pane)->pageLines, largest);
+  t::run_until_idle();
+  RECT frame;
+  GetWindowRect(pane, &frame);
+  const LONG x = frame.right - 1 - 8, trackTop = frame.top + 1 + 16, trackBottom = frame.bottom - 1 - 16;
+  // The thumb is 16 pixels high; the track's room for its top is the rest.
+  struct {
+    const char* name;
+    LONG toY;  // where the thumb's top is dragged
+    int low, high;
+  } rows[] = {
+      {"to the bottom", trackBottom + 40, largest, largest},
+      {"to the middle", (trackTop + trackBottom - 16) / 2, largest / 2 - largest / 16, largest / 2 + largest / 16},
+      {"to the top", trackTop - 40, 0, 0},
+  };
+  for (auto& row : rows) {
+    GetWindowRect(pane, &frame);
+    int room = (trackBottom - trackTop) - 16;
+    LONG thumbTop = trackTop + static_cast<LONG>(static_cast<long long>(Position(pane)) * room / largest);
+    POINT grab{x, thumbTop + 8};
+    t::mouse_move_screen(grab);
+    t::mouse_down_screen(grab);
+    t::mouse_move_screen(POINT{x, row.toY + 8});
+    t::mouse_up_screen(POINT{x, row.toY + 8});
+    t::run_until_idle();
+    EXPECT_GE(Position(pane), row.low) << row.name;
+    EXPECT_LE(Position(pane), row.high) << row.name;
+  }
 }
 
 TEST_F(ViewerWindowTest, ANewMessageStartsAtItsFirstLine) {
