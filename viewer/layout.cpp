@@ -2,8 +2,6 @@
 // line; the text after a part's last line end stays in an open line that is never shown.
 #include "viewer/layout.h"
 
-#include <new>
-
 #include "viewer/line_width.h"
 
 namespace {
@@ -145,15 +143,14 @@ void WrapParts(ViewerDocument* document, HDC dc, LONG clientWidth) {
   }
 }
 
-// The visible lines in display order. Without memory for it nothing shows.
+// The visible lines in display order. Without memory for it the lines stay as they are
+// and painting finds them by walking the chains.
 void BuildLineIndex(ViewerDocument* document) {
   FreeLineIndex(document);
   if (document->visibleLines <= 0) return;
-  document->lineIndex = new (std::nothrow) DisplayLine*[document->visibleLines];
-  if (!document->lineIndex) {
-    document->visibleLines = 0;
-    return;
-  }
+  SIZE_T bytes = static_cast<SIZE_T>(document->visibleLines) * sizeof(DisplayLine*);
+  document->lineIndex = static_cast<DisplayLine**>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  if (!document->lineIndex) return;
   DWORD n = 0;
   for (MessagePart* part = document->parts; part; part = part->next)
     for (DisplayLine* line = part->lines; line; line = line->next)

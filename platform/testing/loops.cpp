@@ -29,6 +29,7 @@ void reset_window_system() {
   user::reset();
   reset_caps_state();
   clear_write_faults();
+  clear_memory_faults();
 }
 
 }  // namespace platform::testing

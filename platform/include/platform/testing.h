@@ -1,6 +1,7 @@
 // The layer's testing API, for tests and xr-host only: injected input through the same
 // hardware input queue real input uses, running loops until idle, a hook for loops that
-// wait, screenshots and pixels, fault injection for file writes, and the display choice.
+// wait, screenshots and pixels, fault injection for file writes and memory, and the
+// display choice.
 #pragma once
 
 #include <functional>
@@ -69,6 +70,12 @@ void fail_writes_after(unsigned long long bytes);
 void clear_write_faults();
 // WriteFile calls since the last clear_write_faults().
 int write_count();
+
+// ---- memory faults
+// Every VirtualAlloc fails with ERROR_NOT_ENOUGH_MEMORY once `allocations` more have
+// succeeded (memory runs out); until clear_memory_faults().
+void fail_allocations_after(int allocations);
+void clear_memory_faults();
 
 // ---- display
 // Opens the display the environment asks for (XR_DISPLAY=headless|x11, else x11 when

@@ -78,7 +78,8 @@ std::string DocumentFault(const ViewerDocument* d, std::string_view file) {
     if (!fault.empty()) return fault;
   }
   if (d->visibleLines < 0 || static_cast<DWORD>(d->visibleLines) != visible) return "visibleLines miscounted";
-  if (d->lineIndexCount != visible) return "the line index misses lines";
+  // Without memory for it there is no index, and painting walks the lines.
+  if (d->lineIndex ? d->lineIndexCount != visible : d->lineIndexCount != 0) return "the line index misses lines";
   for (DWORD i = 0; i < d->lineIndexCount; ++i)
     if (!d->lineIndex[i]->visible) return "an invisible line in the index";
   return "";
