@@ -161,7 +161,9 @@ LRESULT CALLBACK ViewerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDOWN: SetFocus(GetParent(hwnd)); return 0;  // the pane never keeps the focus
     case WM_LBUTTONDBLCLK: return 0;
     case XRM_SETVIEWFLAGS:
-      if (document) SetViewFlags(hwnd, document, wParam, lParam);
+      if (!document) return 0;
+      SetViewFlags(hwnd, document, wParam, lParam);
+      DefWindowProcA(hwnd, message, wParam, lParam);
       return 0;
     case XRM_REPLACEVIEWFLAGS:
       if (document) ReplaceViewFlags(hwnd, document, lParam);

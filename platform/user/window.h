@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -159,6 +160,10 @@ HWND innermost_modal();
 // One step of a modal loop: waits for, translates and dispatches one message. False when
 // WM_QUIT arrived (it is posted again for the outer loop).
 bool modal_step(HWND dialog_for_keys);
+
+// ---- default processing: tests watch which messages reach DefWindowProcA
+using DefaultHook = std::function<void(HWND, UINT)>;
+void set_default_hook(DefaultHook hook);
 
 // ---- cursors and icons
 HCURSOR system_cursor(LPCSTR id);

@@ -80,6 +80,43 @@ TEST_F(ViewerWindowTest, SetViewFlagsSetsOrClearsReportsAndLaysOut) {
   }
 }
 
+// What the pane hands on to default processing after its own handling, and what it
+// answers alone.
+TEST_F(ViewerWindowTest, MessagesGoOnToDefaultProcessingAsTheTableSays) {
+  HWND pane = Pane(400, 200, PaneStyle);
+  Show(pane, kHeaderAndBase64);
+  t::run_until_idle();
+  struct {
+    const char* name;
+    UINT message;
+    WPARAM wp;
+    LPARAM lp;
+    bool handedOn;
+  } rows[] = {
+      {"WM_SIZE", WM_SIZE, 0, 0, true},
+      {"WM_VSCROLL", WM_VSCROLL, SB_LINEDOWN, 0, true},
+      {"WM_HSCROLL", WM_HSCROLL, SB_LINERIGHT, 0, true},
+      {"XRM_SETVIEWFLAGS", XRM_SETVIEWFLAGS, 1, ShowBase64, true},
+      {"a message of no meaning here", WM_USER + 1, 0, 0, true},
+      {"WM_PAINT", WM_PAINT, 0, 0, false},
+      {"WM_SETFONT", WM_SETFONT, 0, 1, false},
+      {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5), false},
+      {"WM_LBUTTONDBLCLK", WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5), false},
+      {"XRM_REPLACEVIEWFLAGS", XRM_REPLACEVIEWFLAGS, 0, HideHeader, false},
+      {"XRM_GETVIEWFLAGS", XRM_GETVIEWFLAGS, 0, 0, false},
+      {"XRM_SHOWMESSAGE", XRM_SHOWMESSAGE, 0, 0, false},
+  };
+  for (auto& row : rows) {
+    bool handedOn = false;
+    t::set_default_hook([&](HWND hwnd, UINT message) {
+      if (hwnd == pane && message == row.message) handedOn = true;
+    });
+    SendMessageA(pane, row.message, row.wp, row.lp);
+    t::set_default_hook(nullptr);
+    EXPECT_EQ(handedOn, row.handedOn) << row.name;
+  }
+}
+
 TEST_F(ViewerWindowTest, ReplaceViewFlagsReportsWithoutANewLayout) {
   HWND pane = Pane(400, 200);
   Show(pane, kHeaderAndBase64);

@@ -46,6 +46,10 @@ void run_until_idle();
 // the headless display reports a deadlock and the process aborts.
 using WaitHook = std::function<void()>;
 void set_wait_hook(WaitHook hook);
+// Runs whenever a window procedure hands a message on to DefWindowProcA, with its window
+// and message number; none to stop.
+using DefaultHook = std::function<void(HWND, UINT)>;
+void set_default_hook(DefaultHook hook);
 // The window of the innermost modal loop that is running (dialog, message box, menu), or
 // none.
 HWND modal_window();
