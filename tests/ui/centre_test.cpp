@@ -174,4 +174,76 @@ TEST_F(Centre, SplitterDragIsHeldBetweenItsLimits) {
   EXPECT_EQ(profile_value("xr.ini", "XR", "A"), std::to_string(heights[2]));
 }
 
+// The panes in client coordinates of the main window: the list's and the viewer's top
+// and bottom, and the client height.
+struct PaneSpans {
+  int listTop, listBottom, viewerTop, viewerBottom, clientHeight;
+};
+
+PaneSpans Spans(HWND main, const SessionRecord* session) {
+  RECT list, viewer, client;
+  GetWindowRect(session->messageList, &list);
+  GetWindowRect(session->viewer, &viewer);
+  GetClientRect(main, &client);
+  POINT origin{0, 0};
+  ClientToScreen(main, &origin);
+  return PaneSpans{list.top - origin.y, list.bottom - origin.y, viewer.top - origin.y, viewer.bottom - origin.y,
+                   client.bottom};
+}
+
+TEST_F(Centre, AListHigherThanTheWindowLeavesTheViewerItsRoom) {
+  auto resize = [this](int height) {
+    return [this, height] {
+      RECT r;
+      GetWindowRect(main(), &r);
+      MoveWindow(main(), r.left, r.top, r.right - r.left, height, TRUE);
+    };
+  };
+  auto drag_splitter_to = [this](int y) {
+    RECT list;
+    GetWindowRect(session()->messageList, &list);
+    POINT band{100, list.bottom + 1};
+    ScreenToClient(main(), &band);
+    t::drag(main(), band, POINT{100, y});
+  };
+  struct Row {
+    const char* name;
+    const char* settings;
+    std::vector<std::function<void()>> before;  // steps in the running centre, before the look
+    const char* saved;                          // "A" after closing
+  };
+  const Row rows[] = {
+      {"a list height from the settings", "[XR]\r\nA=600\r\n", {}, "600"},
+      {"a dragged height in a window made lower", "[XR]\r\nB=760\r\n",
+       {[&] { drag_splitter_to(600); }, resize(300)}, "550"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    profile("xr.ini", row.settings);
+    PaneSpans low{}, tall{};
+    std::vector<std::function<void()>> steps = row.before;
+    steps.push_back([&] { low = Spans(main(), session()); });
+    steps.push_back(resize(760));
+    steps.push_back([&] { tall = Spans(main(), session()); });
+    run(steps);
+    EXPECT_EQ(low.listTop, 50);
+    EXPECT_EQ(low.listBottom, low.clientHeight - 40) << "as far as a drag could take it";
+    EXPECT_GT(low.viewerTop, low.listBottom);
+    EXPECT_EQ(low.viewerBottom, low.clientHeight);
+    EXPECT_GE(low.viewerBottom - low.viewerTop, 36);
+    EXPECT_EQ(tall.listBottom - tall.listTop, std::stoi(row.saved)) << "the height comes back in a taller window";
+    EXPECT_EQ(profile_value("xr.ini", "XR", "A"), row.saved);
+  }
+}
+
+TEST_F(Centre, AListLowerThanADragLeavesItShowsAtTheDragsLimit) {
+  for (const char* height : {"10", "-100"}) {
+    profile("xr.ini", std::string("[XR]\r\nA=") + height + "\r\n");
+    PaneSpans shown{};
+    run({[&] { shown = Spans(main(), session()); }});
+    EXPECT_EQ(shown.listBottom, 80) << height;
+    EXPECT_EQ(profile_value("xr.ini", "XR", "A"), height);
+  }
+}
+
 }  // namespace
