@@ -99,13 +99,13 @@ bool AtBlank(WrapState& s, DWORD i) {
   if (s.width < s.wrapWidth) {
     s.hasCandidate = true;
     s.candidate = i;
-    s.width += s.meter.advance[' '];
+    s.width += s.meter.advance[BYTE{' '}];
     return true;
   }
   if (!s.hasCandidate) return CloseLineAt(s, i, Closing::AtWrap);
   const DWORD from = s.candidate + 1;
   if (!CloseLineAt(s, s.candidate, Closing::AtWrap)) return false;
-  s.width = MeasureLine(s.meter, s.document->text + from, i - from) + s.meter.advance[' '];
+  s.width = MeasureLine(s.meter, s.document->text + from, i - from) + s.meter.advance[BYTE{' '}];
   return true;
 }
 
@@ -116,7 +116,7 @@ bool ExamineByte(WrapState& s, DWORD i) {
       if (i == s.line->start)
         s.line->start = i + 1;
       else
-        s.width += s.meter.advance['\n'];
+        s.width += s.meter.advance[BYTE{'\n'}];
       return true;
     case '\t': s.width = NextTabStop(s.width, s.meter.tabStep); return true;
     case '\r': return AtCR(s, i);
