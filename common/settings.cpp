@@ -14,6 +14,14 @@ struct CText {
   CHAR chars[Str255::MaxLength + 1];
 };
 
+// The platform writes a value as it stands, so a line break in it (a folder's name, a
+// header text) would begin lines of its own in the file: keys or sections planted there.
+Str255 FirstLineOf(const Str255& text) {
+  std::string_view v = text.view();
+  size_t end = v.find_first_of("\r\n");
+  return end == std::string_view::npos ? text : Str255(v.substr(0, end));
+}
+
 }  // namespace
 
 LONG ReadSettingNumber(const Str255& fileName, const Str255& section, const Str255& key, LONG defaultNumber) {
@@ -30,7 +38,7 @@ Str255 ReadSettingText(const Str255& fileName, const Str255& section, const Str2
 }
 
 void WriteSettingText(const Str255& fileName, const Str255& section, const Str255& key, const Str255& text) {
-  CText file(fileName), sec(section), k(key), value(text);
+  CText file(fileName), sec(section), k(key), value(FirstLineOf(text));
   WritePrivateProfileStringA(sec.chars, k.chars, value.chars, file.chars);
 }
 
