@@ -10,10 +10,16 @@
 
 namespace xrtest {
 
-ChildEnd run_in_child(const std::function<bool()>& work) {
+int start_child(const std::function<bool()>& work) {
   pid_t child = ::fork();
-  if (child < 0) return ChildEnd::failed;
   if (child == 0) ::_exit(work() ? 0 : 1);
+  return child;
+}
+
+ChildEnd run_in_child(const std::function<bool()>& work) { return wait_child(start_child(work)); }
+
+ChildEnd wait_child(int child) {
+  if (child < 0) return ChildEnd::failed;
   int status = 0;
   while (::waitpid(child, &status, 0) < 0)
     if (errno != EINTR) return ChildEnd::failed;
