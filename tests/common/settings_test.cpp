@@ -71,4 +71,24 @@ TEST_F(Settings, AWriteThatFailsKeepsTheOldValueAndReportsNothing) {
   EXPECT_FALSE(xrtest::file_exists(dir.file("nowhere/xr.ini")));
 }
 
+// A value with a line break would plant lines of its own: it is cut at the first CR or LF.
+TEST_F(Settings, AValueIsCutAtItsFirstLineBreak) {
+  struct Row {
+    const char* label;
+    const char* value;
+    const char* stored;
+  } rows[] = {
+      {"CR LF", "a\r\nQ=0\r\nH", "a"},       {"CR", "a\rQ=0", "a"},
+      {"LF", "a\nQ=0\n[N]\nC=x", "a"},      {"LF before CR", "ab\n\rQ=0", "ab"},
+      {"a break first", "\r\n[M]\r\nA=x", ""}, {"none", "Mail:Eingang", "Mail:Eingang"},
+  };
+  for (const Row& row : rows) {
+    xrtest::write_file(dir.file("xr.ini"), "[XR]\r\nQ=5\r\n");
+    WriteSettingText(file, XR_LAST_FOLDER, Str255(row.value));
+    EXPECT_EQ(xrtest::read_file(dir.file("xr.ini")), "[XR]\r\nQ=5\r\nD=" + std::string(row.stored) + "\r\n")
+        << row.label;
+    EXPECT_EQ(ReadSettingNumber(file, XR_CHECK_BITS), 5) << row.label;
+  }
+}
+
 }  // namespace
