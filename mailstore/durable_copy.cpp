@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr DWORD CopyBlockSize = 16384;
+constexpr DWORD CopyBlockSize = 65536;
 
 // FALSE when a read or a write fails or a write stores fewer bytes than were read.
 BOOL CopyBlocks(HANDLE from, HANDLE to) {

@@ -139,7 +139,7 @@ TEST_F(CrashTest, MarkingAThreeMegabyteMessage) {
             EXPECT_TRUE(mode_of(from + t) == 0600u || mode_of(from + t) == 0640u) << when << ": " << t;
           }
         });
-    EXPECT_GE(deaths, 190) << "a write of every block, the flush and the rename";
+    EXPECT_GE(deaths, 48) << "a write of every 64 KiB block, the flush and the rename";
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(StoreCrashTest, CopyingAFourMegabyteMessage) {
   int deaths = sweep(
       false, [&] { prepare(); }, [&] { return StoreMessage(source.c_str(), to.c_str(), FALSE) == StoreCopied; },
       [&](const std::string& when, bool finished) { check(when, finished, true); });
-  EXPECT_GE(deaths, 256) << "every block of the copy";
+  EXPECT_GE(deaths, 64) << "every 64 KiB block of the copy";
 }
 
 TEST_F(StoreCrashTest, MovingAFourMegabyteMessageWithinOneFileSystem) {
@@ -220,7 +220,7 @@ TEST_F(StoreCrashTest, MovingAFourMegabyteMessageAcrossFileSystems) {
           return StoreMessage(source.c_str(), to.c_str(), TRUE) == StoreMoved;
         },
         [&](const std::string& when, bool finished) { check(when, finished, false); });
-    EXPECT_GE(deaths, 256) << "every block of the copy";
+    EXPECT_GE(deaths, 64) << "every 64 KiB block of the copy";
   }
 }
 

@@ -85,7 +85,7 @@ TEST_F(StoreMessageTest, AMoveWhoseSourceCannotBeDeletedIsACopy) {
 
 TEST_F(StoreMessageTest, AFailedCopyChangesNothing) {
   std::string big = bytes;
-  while (big.size() < 40000) big += "another body line\r\n";
+  while (big.size() < 160000) big += "another body line\r\n";
   xrtest::write_file(source, big);
   xrtest::write_file(to + "SEQ", seq_bytes(9));
   struct Row {
