@@ -26,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace faults = platform::testing;
+using xrtest::mode_of;
+using xrtest::seq_bytes;
 using xrtest::ChildEnd;
-
-std::string seq_bytes(int32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); }
 
 std::string big_message(size_t size) {
   std::string m = "Subject: big\r\nFrom: a@b\r\n\r\n";
@@ -40,11 +40,6 @@ std::string marked_form(const std::string& message) {
   std::string m = message;
   m.insert(m.find("\r\n\r\n") + 2, "Status: Read\r\n");
   return m + "\r\n";
-}
-
-mode_t mode_of(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
 // The names in a folder that are the mail store's temporary files, and the others.

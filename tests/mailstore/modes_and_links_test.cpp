@@ -19,19 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace faults = platform::testing;
+using xrtest::mode_of;
+using xrtest::seq_bytes;
 
 const std::string kMessage = "Subject: s\r\nFrom: a@b\r\n\r\nbody\r\n";
 const std::string kMarked = "Subject: s\r\nFrom: a@b\r\nStatus: Read\r\n\r\nbody\r\n\r\n";
-
-std::string seq_bytes(int32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); }
 
 struct stat stat_of(const std::string& path) {
   struct stat st {};
   ::lstat(path.c_str(), &st);
   return st;
 }
-
-mode_t mode_of(const std::string& path) { return stat_of(path).st_mode & 07777; }
 
 // The process's umask for as long as the object lives.
 class Umask {
