@@ -57,6 +57,8 @@ struct ViewerDocument {
   // Layouts under way: a layout that shows or hides the vertical bar runs another one
   // for the new client width inside itself.
   BYTE layoutDepth;
+  // Wheel movement not yet worth a notch (fine-grained wheels send less than WHEEL_DELTA).
+  LONG wheelRest;
 };
 
 // A document with the stock variable-pitch font and lines 10 pixels high, zero

@@ -31,11 +31,15 @@ void mouse_up(HWND hwnd, POINT client, int button = 0);
 void click(HWND hwnd, POINT client, int button = 0);
 void double_click(HWND hwnd, POINT client);
 void drag(HWND hwnd, POINT from, POINT to);
+// Moves the pointer there and turns the wheel by `notches` (WHEEL_DELTA each): positive
+// away from the user, negative toward the user.
+void wheel(HWND hwnd, POINT client, int notches);
 // The same at screen coordinates, for non-client parts (menu bar, scroll bars).
 void mouse_move_screen(POINT screen);
 void mouse_down_screen(POINT screen, int button = 0);
 void mouse_up_screen(POINT screen, int button = 0);
 void click_screen(POINT screen, int button = 0);
+void wheel_screen(POINT screen, int notches);
 
 // ---- loops
 // Retrieves, translates and dispatches messages (with no accelerators) until nothing is
