@@ -1,5 +1,5 @@
-// The four settings routines: NUL-terminated copies of the Str255 arguments handed to
-// the platform's profile calls.
+// The settings routines: NUL-terminated copies of the Str255 arguments handed to the
+// platform's profile calls.
 #include "common/settings.h"
 
 #include "common/numbers.h"
@@ -42,6 +42,11 @@ void WriteSettingText(const Str255& fileName, const Str255& section, const Str25
   WritePrivateProfileStringA(sec.chars, k.chars, value.chars, file.chars);
 }
 
+void WriteSettingCText(const Str255& fileName, const Str255& section, const Str255& key, LPCSTR text) {
+  CText file(fileName), sec(section), k(key);
+  WritePrivateProfileStringA(sec.chars, k.chars, text ? text : "", file.chars);
+}
+
 void WriteSettingNumber(const Str255& fileName, const Str255& section, const Str255& key, LONG number) {
   WriteSettingText(fileName, section, key, NumberToText(number));
 }
@@ -56,6 +61,10 @@ Str255 ReadSettingText(const Str255& fileName, const TextSetting& setting) {
 
 void WriteSettingText(const Str255& fileName, const TextSetting& setting, const Str255& text) {
   WriteSettingText(fileName, setting.section, setting.key, text);
+}
+
+void WriteSettingCText(const Str255& fileName, const TextSetting& setting, LPCSTR text) {
+  WriteSettingCText(fileName, setting.section, setting.key, text);
 }
 
 void WriteSettingNumber(const Str255& fileName, const NumberSetting& setting, LONG number) {

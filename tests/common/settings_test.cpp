@@ -1,5 +1,6 @@
 // The settings routines over real profile files: defaults, the 253-character limit,
-// keys that differ in case only, numbers as decimal text, and writes that fail quietly.
+// keys that differ in case only, numbers as decimal text, texts longer than a Str255
+// written whole, and writes that fail quietly.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,13 @@ TEST_F(Settings, WholeStr255ArgumentsReachTheFile) {
   Str255 longValue(std::string(255, 'w'));
   WriteSettingText(file, M_SUBJECT, longValue);
   EXPECT_EQ(xrtest::read_file(dir.file("xr.ini")), "[M]\r\nS=" + std::string(255, 'w') + "\r\n");
+}
+
+TEST_F(Settings, ANulTerminatedTextIsWrittenWholeHoweverLong) {
+  std::string path = "/mail/" + std::string(250, 'p') + "/00000001";
+  WriteSettingCText(file, M_FILE, path.c_str());
+  WriteSettingCText(file, M_ADDRESS, nullptr);
+  EXPECT_EQ(xrtest::read_file(dir.file("xr.ini")), "[M]\r\nF=" + path + "\r\nA=\r\n");
 }
 
 TEST_F(Settings, AWriteThatFailsKeepsTheOldValueAndReportsNothing) {

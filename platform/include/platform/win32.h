@@ -244,6 +244,16 @@ typedef struct tagDELETEITEMSTRUCT {
   ULONG_PTR itemData;
 } DELETEITEMSTRUCT;
 
+typedef struct tagSCROLLINFO {
+  UINT cbSize;
+  UINT fMask;
+  int nMin;
+  int nMax;
+  UINT nPage;
+  int nPos;
+  int nTrackPos;
+} SCROLLINFO, *LPSCROLLINFO;
+
 typedef struct tagACCEL {
   BYTE fVirt;
   WORD key;
@@ -735,6 +745,12 @@ static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMAT
 #define SB_TOP 6
 #define SB_BOTTOM 7
 #define SB_ENDSCROLL 8
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_DISABLENOSCROLL 0x0008
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
 
 #define LBS_NOTIFY 0x0001L
 #define LBS_SORT 0x0002L
@@ -1096,6 +1112,9 @@ int WINAPI SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redra
 BOOL WINAPI GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
 int WINAPI SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int WINAPI GetScrollPos(HWND hwnd, int bar);
+// The fields that fMask asks for; nTrackPos is the thumb's position while the user drags
+// it, the scroll position otherwise. nPage is 0: pages are not kept.
+BOOL WINAPI GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
 
 BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect);
