@@ -67,7 +67,7 @@ def write(target, seeds):
 
 def main():
     write("summary", MESSAGES)
-    # A first byte with its top bit set puts the rest on the seam of MarkRead's 16 KiB
+    # A first byte with its top bit set puts the rest on the seam of MarkRead's 64 KiB
     # read blocks, a few bytes before it (fuzz_mark_read.cpp).
     seams = [bytes([0x80 | n]) + message for n, message in enumerate(MESSAGES) if message]
     write("mark_read", MESSAGES + seams)

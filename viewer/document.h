@@ -68,6 +68,8 @@ struct ViewerDocument {
   // Layouts under way: a layout that shows or hides the vertical bar runs another one
   // for the new client width inside itself.
   BYTE layoutDepth;
+  // Wheel movement not yet worth a notch (fine-grained wheels send less than WHEEL_DELTA).
+  LONG wheelRest;
   DisplayLineStore lineStore;  // every part's display lines
   // Layouts that wrapped the whole text: a layout that only found out that the bar must
   // appear learns from it whether the pane's answer to the narrower client area wrapped

@@ -1,5 +1,6 @@
 // The "xMail" class and its window procedure: the document's life with the window,
-// loading requests, the view switch messages, vertical scrolling and the focus rule.
+// loading requests, the view switch messages, vertical scrolling (the bar, the keys the
+// main window forwards, the wheel) and the focus rule.
 #include "viewer/viewer_window.h"
 
 #include "entry/library.h"
@@ -76,6 +77,21 @@ int NewScrollPosition(HWND hwnd, const ViewerDocument* document, int position, W
 void ScrollVertically(HWND hwnd, const ViewerDocument* document, WPARAM wParam) {
   int position = NewScrollPosition(hwnd, document, GetScrollPos(hwnd, SB_VERT), wParam);
   SetScrollPos(hwnd, SB_VERT, position, TRUE);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Lines a notch of the wheel scrolls: the platform's default, never more than a page.
+constexpr LONG WheelScrollLines = 3;
+
+// Toward the user (a negative delta) the view moves down the message.
+void ScrollByWheel(HWND hwnd, ViewerDocument* document, SHORT delta) {
+  document->wheelRest += delta;
+  LONG notches = document->wheelRest / WHEEL_DELTA;
+  if (notches == 0) return;
+  document->wheelRest -= notches * WHEEL_DELTA;
+  LONG perNotch = document->pageLines < WheelScrollLines ? document->pageLines : WheelScrollLines;
+  if (perNotch < 1) perNotch = 1;
+  SetScrollPos(hwnd, SB_VERT, GetScrollPos(hwnd, SB_VERT) - notches * perNotch, TRUE);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -158,6 +174,9 @@ LRESULT CALLBACK ViewerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       if (!document) return 0;
       ScrollHorizontally(hwnd);
       break;
+    case WM_MOUSEWHEEL:
+      if (document) ScrollByWheel(hwnd, document, GET_WHEEL_DELTA_WPARAM(wParam));
+      return 0;
     case WM_LBUTTONDOWN: SetFocus(GetParent(hwnd)); return 0;  // the pane never keeps the focus
     case WM_LBUTTONDBLCLK: return 0;
     case XRM_SETVIEWFLAGS:

@@ -124,6 +124,8 @@ struct NonClient {
   bool hscroll = false;
 };
 NonClient nonclient_metrics(const Window* w);
+// Rows the window's menu bar takes in a bar this wide (menu_bar.cpp); at least 1.
+int menu_bar_rows(const Window* w, int bar_width);
 RECT vscroll_rect(const Window* w);   // window coordinates; empty when hidden
 RECT hscroll_rect(const Window* w);
 RECT caption_rect(const Window* w);

@@ -136,6 +136,21 @@ TEST_F(Centre, TabCyclesThroughSelectorListAndMainWindow) {
   EXPECT_EQ(focus[2], main_window);
 }
 
+TEST_F(Centre, TheAcceleratorsActWhileTheFolderListIsOpen) {
+  std::vector<std::pair<bool, DWORD>> seen;  // the list open, the view switches
+  auto look = [&] {
+    seen.emplace_back(SendMessageA(session()->folderSelector, CB_GETDROPPEDSTATE, 0, 0) != 0, view_flags());
+  };
+  bool open_after_alt_x = false;  // a step after Alt+x runs only while the centre is open
+  run({[&] { t::click(session()->folderSelector, POINT{20, 10}); }, look, [] { t::press(VK_F12); }, look,
+       [] { t::type_char('x', t::alt); }, [&] { open_after_alt_x = true; }});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(true, DWORD{HideHeader | UseColour})) << "the folder list is open";
+  EXPECT_EQ(seen[1].second, DWORD{UseColour}) << "F12 showed the header with the list open";
+  EXPECT_FALSE(open_after_alt_x) << "Alt+x closed the message centre with the list open";
+  EXPECT_EQ(profile_value("xr.ini", "XR", "H"), "1");
+}
+
 TEST_F(Centre, AltSmallXClosesAndAltCapitalXGoesToTheHost) {
   bool open_after_capital = false;
   run({[] { t::press('X', t::alt | t::shift); }, [&] { open_after_capital = IsWindow(main()); },

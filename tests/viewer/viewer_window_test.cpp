@@ -232,6 +232,40 @@ TEST_F(ViewerWindowTest, TheScrollBarsArrowsScrollByLines) {
   EXPECT_EQ(Position(pane), 0);
 }
 
+// 20 visible lines, 5 to a page: positions 0 .. 15. The wheel is turned over the pane
+// while another window has the focus.
+TEST_F(ViewerWindowTest, TheWheelScrollsThreeLinesANotch) {
+  HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
+  HWND other = child(parent, 400, 0, 50, 50);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(16)), 1);
+  Show(pane, Lines(18));
+  struct {
+    int from;
+    int notches;
+    int to;
+  } rows[] = {{0, -1, 3}, {0, -2, 6}, {14, -1, 15}, {15, 1, 12}, {1, 1, 0}, {7, 3, 0}};
+  for (auto& row : rows) {
+    SetScrollPos(pane, SB_VERT, row.from, FALSE);
+    t::run_until_idle();
+    SetFocus(other);
+    t::wheel(pane, POINT{50, 30}, row.notches);
+    t::run_until_idle();
+    EXPECT_EQ(Position(pane), row.to) << "from " << row.from << ", " << row.notches << " notches";
+    EXPECT_EQ(GetFocus(), other);
+  }
+  SetScrollPos(pane, SB_VERT, 0, FALSE);
+  ValidateRect(pane, nullptr);
+  SendMessageA(pane, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA / 2)), 0);
+  EXPECT_EQ(Position(pane), 0) << "half a notch of a fine wheel waits for the other half";
+  SendMessageA(pane, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA / 2)), 0);
+  EXPECT_EQ(Position(pane), 3);
+  EXPECT_TRUE(WholeClientInvalid(pane));
+  SetWindowPos(pane, nullptr, 0, 0, 300, 2 * 16 + 2, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_EQ(Document(pane)->pageLines, 2);
+  SendMessageA(pane, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(Position(pane), 5) << "never more than a page a notch";
+}
+
 // 40,002 visible lines, 5 to a page: the thumb is dragged on the pane's own bar.
 TEST_F(ViewerWindowTest, TheThumbReachesEveryPositionOfALongMessage) {
   HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
