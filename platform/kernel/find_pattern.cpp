@@ -53,6 +53,7 @@ bool name_matches(std::string_view pattern, std::string_view name) {
 bool listed_before(std::string_view a, std::string_view b) {
   size_t common = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < common; ++i) {
+    if (a[i] == b[i]) continue;
     auto x = static_cast<unsigned char>(fold(a[i]));
     auto y = static_cast<unsigned char>(fold(b[i]));
     if (x != y) return x < y;
