@@ -1,6 +1,8 @@
 // OpenText, ReadLine and CloseText.
 #include "common/text_reader.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr BYTE LineFeed = 0x0A;
@@ -12,6 +14,12 @@ void ReadBlock(TextReader& reader) {
   reader.count = read;
   reader.position = 0;
   reader.atEnd = read == 0 ? 1 : 0;
+}
+
+// The first `byte` in [begin, end), or end.
+const BYTE* Find(const BYTE* begin, const BYTE* end, BYTE byte) {
+  const void* found = std::memchr(begin, byte, static_cast<size_t>(end - begin));
+  return found ? static_cast<const BYTE*>(found) : end;
 }
 
 }  // namespace
@@ -33,16 +41,21 @@ BOOL OpenText(LPCSTR path, TextReader& reader) {
 }
 
 // Runs of ordinary bytes are taken whole up to the next CR or LF; the line still keeps
-// at most 255 characters and consumes the rest.
+// at most 255 characters and consumes the rest. LFs are rare inside a line, so the block's
+// next CR is found once and LFs are looked for only in front of it.
 Str255 ReadLine(TextReader& reader) {
   Str255 line;
+  const BYTE* cr = nullptr;  // the block's next CR, or its end; found anew for each block
   for (;;) {
-    if (reader.position >= reader.count) ReadBlock(reader);
+    if (reader.position >= reader.count) {
+      ReadBlock(reader);
+      cr = nullptr;
+    }
     if (reader.atEnd) return line;
     const BYTE* begin = reader.buffer + reader.position;
     const BYTE* end = reader.buffer + reader.count;
-    const BYTE* stop = begin;
-    while (stop < end && *stop != CarriageReturn && *stop != LineFeed) ++stop;
+    if (!cr) cr = Find(begin, end, CarriageReturn);
+    const BYTE* stop = Find(begin, cr, LineFeed);
     line.append(std::string_view(reinterpret_cast<const CHAR*>(begin), static_cast<size_t>(stop - begin)));
     reader.position += static_cast<DWORD>(stop - begin);
     if (stop == end) continue;

@@ -80,13 +80,16 @@ void ApplyHeaderLine(MessageItem* item, Filled& filled, Str255& rawSender, const
   }
 }
 
-}  // namespace
-
-BOOL ReadSummary(MessageItem* item) {
+// The size comes from the open file unless the folder listing has just reported it.
+BOOL Summarise(MessageItem* item, const DWORD* listedSize) {
   TextReader reader;
   if (!OpenText(item->path, reader)) return FALSE;
-  DWORD size = GetFileSize(reader.handle, nullptr);
-  item->size = size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS ? 0 : size;
+  if (listedSize) {
+    item->size = *listedSize;
+  } else {
+    DWORD size = GetFileSize(reader.handle, nullptr);
+    item->size = size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS ? 0 : size;
+  }
   Str255 rawSender;
   Filled filled{};
   while (!reader.atEnd) {
@@ -98,3 +101,9 @@ BOOL ReadSummary(MessageItem* item) {
   if (!filled.replyTo) SetField(item->replyTo, SummaryTextLength, AngleAddress(rawSender.view()));
   return TRUE;
 }
+
+}  // namespace
+
+BOOL ReadSummary(MessageItem* item) { return Summarise(item, nullptr); }
+
+BOOL ReadListedSummary(MessageItem* item, DWORD listedSize) { return Summarise(item, &listedSize); }

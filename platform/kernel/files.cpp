@@ -21,7 +21,7 @@ extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWOR
   if (!f) return fail(ERROR_INVALID_HANDLE, FALSE);
   if (!(f->access & GENERIC_READ)) return fail(ERROR_ACCESS_DENIED, FALSE);
   if (!buffer && toRead) return fail(ERROR_INVALID_PARAMETER, FALSE);
-  Transfer t = read_fully(f->fd.get(), buffer, toRead);
+  Transfer t = read_regular_file(f->fd.get(), buffer, toRead);
   if (read) *read = static_cast<DWORD>(t.bytes);
   if (t.error != ERROR_SUCCESS) return fail(t.error, FALSE);
   return TRUE;
