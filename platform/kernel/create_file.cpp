@@ -26,27 +26,30 @@ int access_flags(DWORD access) {
   return write ? O_WRONLY : O_RDONLY;
 }
 
+// A name relative to the folder `dir` (or to the current folder with AT_FDCWD).
 // O_NONBLOCK keeps a FIFO from blocking the open; such files are refused afterwards.
-int open_raw(LPCSTR name, int flags) { return ::open(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666); }
+int open_raw(int dir, LPCSTR name, int flags) {
+  return ::openat(dir, name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+}
 
 // Truncation is left to the caller, after the share check: a refused open must not have
 // emptied the file.
-Opened open_for(LPCSTR name, DWORD access, DWORD creation) {
+Opened open_for(int dir, LPCSTR name, DWORD access, DWORD creation) {
   int base = access_flags(access);
   Opened r;
   if (creation == CREATE_NEW) {
-    r.fd.reset(open_raw(name, base | O_CREAT | O_EXCL));
+    r.fd.reset(open_raw(dir, name, base | O_CREAT | O_EXCL));
   } else if (creation == OPEN_EXISTING || creation == TRUNCATE_EXISTING) {
-    r.fd.reset(open_raw(name, base));
+    r.fd.reset(open_raw(dir, name, base));
     r.existed = true;
   } else {
     // CREATE_ALWAYS and OPEN_ALWAYS report whether the file was there; retry when it
     // appears or vanishes between the two attempts.
     for (int attempt = 0; attempt < 8 && !r.fd; ++attempt) {
-      r.fd.reset(open_raw(name, base));
+      r.fd.reset(open_raw(dir, name, base));
       r.existed = static_cast<bool>(r.fd);
       if (r.fd || errno != ENOENT) break;
-      r.fd.reset(open_raw(name, base | O_CREAT | O_EXCL));
+      r.fd.reset(open_raw(dir, name, base | O_CREAT | O_EXCL));
       if (r.fd || errno != EEXIST) break;
     }
   }
@@ -57,6 +60,20 @@ Opened open_for(LPCSTR name, DWORD access, DWORD creation) {
 // Regular files only. Every reader above reads a file to its end, and a device such as
 // /dev/zero has none: a message linked to it would be read, or copied, for ever.
 bool acceptable_type(const struct stat& st) { return S_ISREG(st.st_mode); }
+
+// A file of a folder that a search is listing is opened through the search's descriptor
+// of that folder: listing a folder opens each of its files, and the folder's path need
+// not be walked again for every one.
+Opened open_file(LPCSTR name, DWORD access, DWORD creation) {
+  std::string_view whole(name);
+  size_t slash = whole.rfind('/');
+  KernelObjects& objects = kernel_objects();
+  std::lock_guard guard(objects.lock);
+  int dir = slash == std::string_view::npos || slash + 1 == whole.size() ? -1
+                                                                        : listed_folder(objects, folder_of(whole));
+  if (dir < 0) return open_for(AT_FDCWD, name, access, creation);
+  return open_for(dir, name + slash + 1, access, creation);
+}
 
 }  // namespace
 }  // namespace platform::kernel
@@ -70,7 +87,7 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, SEC
   if (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE))
     return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
 
-  Opened opened = open_for(name, access, creation);
+  Opened opened = open_file(name, access, creation);
   if (!opened.fd) {
     DWORD code = opened.err == EEXIST ? ERROR_FILE_EXISTS : error_for_path(opened.err, name);
     return fail(code, INVALID_HANDLE_VALUE);

@@ -94,6 +94,7 @@ extern "C" HANDLE WINAPI FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) 
     DWORD code = (errno == ENOENT || errno == ENOTDIR) ? ERROR_PATH_NOT_FOUND : error_from_errno(errno);
     return fail(code, INVALID_HANDLE_VALUE);
   }
+  search.folder_path = folder;
   // A name without wildcards finds that one entry, file or folder.
   if (!has_wildcards(name_pattern)) {
     search.names.emplace_back(name_pattern);

@@ -25,7 +25,8 @@ struct FileObject {
 
 // A directory search: the matching names, read and sorted once, handed out in order.
 struct SearchObject {
-  UniqueFd folder;  // for the attributes of each entry as it is handed out
+  UniqueFd folder;          // for the attributes of each entry as it is handed out
+  std::string folder_path;  // the folder as the pattern named it
   std::vector<std::string> names;
   size_t next = 0;
 };
@@ -46,5 +47,7 @@ KernelObjects& kernel_objects();
 HANDLE add_object(KernelObjects& objects, KernelObject object);
 FileObject* find_file(KernelObjects& objects, HANDLE handle);
 SearchObject* find_search(KernelObjects& objects, HANDLE handle);
+// The descriptor of the folder of an open search whose pattern named it `folder`, or -1.
+int listed_folder(KernelObjects& objects, std::string_view folder);
 
 }  // namespace platform::kernel

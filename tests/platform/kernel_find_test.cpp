@@ -135,4 +135,42 @@ TEST_F(KernelFind, EntriesRemovedDuringASearchArePassedOver) {
   FindClose(h);
 }
 
+// A folder being listed has its files opened through the search's own descriptor of it;
+// every answer is the one the path gives without a search.
+TEST_F(KernelFind, FilesOfAFolderBeingListedOpenAsWithoutTheSearch) {
+  struct OpenCase {
+    const char* name;
+    DWORD access, creation;
+    DWORD error;  // ERROR_SUCCESS: the open succeeds
+  };
+  const OpenCase cases[] = {
+      {"a", GENERIC_READ, OPEN_EXISTING, ERROR_SUCCESS},
+      {"missing", GENERIC_READ, OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
+      {"sub", GENERIC_READ, OPEN_EXISTING, ERROR_ACCESS_DENIED},
+      {"sub/missing", GENERIC_READ, OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
+      {"a", GENERIC_WRITE, CREATE_NEW, ERROR_FILE_EXISTS},
+      {"made", GENERIC_WRITE, CREATE_NEW, ERROR_SUCCESS},
+  };
+  for (bool searching : {false, true}) {
+    WIN32_FIND_DATAA data;
+    HANDLE search = searching ? FindFirstFileA(dir.file("*").c_str(), &data) : INVALID_HANDLE_VALUE;
+    ASSERT_EQ(search != INVALID_HANDLE_VALUE, searching);
+    for (const OpenCase& c : cases) {
+      std::string label = std::string(c.name) + (searching ? " during a search" : "");
+      HANDLE h = CreateFileA(dir.file(c.name).c_str(), c.access, 0, nullptr, c.creation, 0, nullptr);
+      DWORD error = GetLastError();
+      EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.error == ERROR_SUCCESS) << label;
+      if (h == INVALID_HANDLE_VALUE) {
+        EXPECT_EQ(error, c.error) << label;
+      } else {
+        EXPECT_TRUE(CloseHandle(h)) << label;
+      }
+    }
+    struct stat st {};
+    EXPECT_EQ(::stat(dir.file("made").c_str(), &st), 0) << "created in the listed folder";
+    ::unlink(dir.file("made").c_str());
+    if (searching) FindClose(search);
+  }
+}
+
 }  // namespace
