@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "kernel/errors.h"
 #include "kernel/objects.h"
@@ -17,6 +18,7 @@ struct Opened {
   UniqueFd fd;
   bool existed = false;
   int err = 0;
+  DescribedEntry described;  // a regular file as the search that listed it described it
 };
 
 int access_flags(DWORD access) {
@@ -63,16 +65,41 @@ bool acceptable_type(const struct stat& st) { return S_ISREG(st.st_mode); }
 
 // A file of a folder that a search is listing is opened through the search's descriptor
 // of that folder: listing a folder opens each of its files, and the folder's path need
-// not be walked again for every one.
+// not be walked again for every one. When the file is the entry the search has just
+// described, and is opened to be read, the description is taken over instead of asking
+// the descriptor again.
 Opened open_file(LPCSTR name, DWORD access, DWORD creation) {
   std::string_view whole(name);
   size_t slash = whole.rfind('/');
   KernelObjects& objects = kernel_objects();
   std::lock_guard guard(objects.lock);
-  int dir = slash == std::string_view::npos || slash + 1 == whole.size() ? -1
-                                                                        : listed_folder(objects, folder_of(whole));
-  if (dir < 0) return open_for(AT_FDCWD, name, access, creation);
-  return open_for(dir, name + slash + 1, access, creation);
+  SearchObject* search = slash == std::string_view::npos || slash + 1 == whole.size()
+                             ? nullptr
+                             : listing_search(objects, folder_of(whole));
+  if (!search) return open_for(AT_FDCWD, name, access, creation);
+  LPCSTR leaf = name + slash + 1;
+  Opened opened = open_for(search->folder.get(), leaf, access, creation);
+  if (opened.fd && access == GENERIC_READ && creation == OPEN_EXISTING && search->last.regular &&
+      search->last.name == leaf)
+    opened.described = std::exchange(search->last, DescribedEntry{});
+  return opened;
+}
+
+// The file's identity, and whether it is a file that may be opened at all.
+struct Identity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  DWORD error = ERROR_SUCCESS;
+};
+
+Identity identify(const Opened& opened) {
+  if (!opened.described.name.empty()) return Identity{opened.described.device, opened.described.inode};
+  struct stat st {};
+  if (::fstat(opened.fd.get(), &st) != 0) return Identity{0, 0, error_from_errno(errno)};
+  // Directories (and FIFOs, sockets, devices) are not files to read: the message list
+  // relies on this to pass over sub-folders.
+  if (!acceptable_type(st)) return Identity{0, 0, ERROR_ACCESS_DENIED};
+  return Identity{st.st_dev, st.st_ino};
 }
 
 }  // namespace
@@ -92,22 +119,19 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, SEC
     DWORD code = opened.err == EEXIST ? ERROR_FILE_EXISTS : error_for_path(opened.err, name);
     return fail(code, INVALID_HANDLE_VALUE);
   }
-  struct stat st {};
-  if (::fstat(opened.fd.get(), &st) != 0) return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
-  // Directories (and FIFOs, sockets, devices) are not files to read: the message list
-  // relies on this to pass over sub-folders.
-  if (!acceptable_type(st)) return fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+  Identity id = identify(opened);
+  if (id.error != ERROR_SUCCESS) return fail(id.error, INVALID_HANDLE_VALUE);
 
   KernelObjects& objects = kernel_objects();
   std::lock_guard guard(objects.lock);
-  if (share_conflict(objects, st.st_dev, st.st_ino, access, share))
+  if (share_conflict(objects, id.device, id.inode, access, share))
     return fail(ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE);
   bool truncate = creation == TRUNCATE_EXISTING || (creation == CREATE_ALWAYS && opened.existed);
-  if (truncate && S_ISREG(st.st_mode) && ::ftruncate(opened.fd.get(), 0) != 0)
-    return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
+  if (truncate && ::ftruncate(opened.fd.get(), 0) != 0) return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
 
   FileObject file{std::move(opened.fd), access & (GENERIC_READ | GENERIC_WRITE),
-                  share & (FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE), st.st_dev, st.st_ino};
+                  share & (FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE), id.device, id.inode};
+  file.described_by_search = !opened.described.name.empty();
   HANDLE handle = add_object(objects, KernelObject{std::move(file)});
   if (handle == INVALID_HANDLE_VALUE) return fail(ERROR_TOO_MANY_OPEN_FILES, INVALID_HANDLE_VALUE);
   bool reopened = opened.existed && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS);

@@ -51,10 +51,10 @@ bool list_matches(int folder, std::string_view pattern, std::vector<std::string>
   return true;
 }
 
-// Fills `data` for the entry; false when the entry has gone since the folder was read.
-bool describe(int folder, const std::string& name, WIN32_FIND_DATAA* data) {
+// Fills `data` and `st` for the entry; false when the entry has gone since the folder was
+// read.
+bool describe(int folder, const std::string& name, WIN32_FIND_DATAA* data, struct stat& st) {
   if (name.size() > MAX_PATH - 1) return false;
-  struct stat st {};
   if (::fstatat(folder, name.c_str(), &st, 0) != 0 && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
     return false;
   std::memset(data, 0, sizeof *data);
@@ -71,9 +71,16 @@ bool describe(int folder, const std::string& name, WIN32_FIND_DATAA* data) {
   return true;
 }
 
+// The entry's description is kept for an open of it that may follow (CreateFileA).
 bool hand_out_next(SearchObject& search, WIN32_FIND_DATAA* data) {
-  while (search.next < search.names.size())
-    if (describe(search.folder.get(), search.names[search.next++], data)) return true;
+  struct stat st {};
+  while (search.next < search.names.size()) {
+    const std::string& name = search.names[search.next++];
+    if (!describe(search.folder.get(), name, data, st)) continue;
+    search.last = DescribedEntry{name, S_ISREG(st.st_mode), st.st_dev, st.st_ino};
+    return true;
+  }
+  search.last = DescribedEntry{};
   return false;
 }
 

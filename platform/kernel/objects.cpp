@@ -28,11 +28,11 @@ FileObject* find_file(KernelObjects& objects, HANDLE handle) { return find_item<
 
 SearchObject* find_search(KernelObjects& objects, HANDLE handle) { return find_item<SearchObject>(objects, handle); }
 
-int listed_folder(KernelObjects& objects, std::string_view folder) {
-  int found = -1;
-  objects.table.for_each([&](uint32_t, const KernelObject& object) {
-    const auto* search = std::get_if<SearchObject>(&object.item);
-    if (found < 0 && search && search->folder_path == folder) found = search->folder.get();
+SearchObject* listing_search(KernelObjects& objects, std::string_view folder) {
+  SearchObject* found = nullptr;
+  objects.table.for_each([&](uint32_t, KernelObject& object) {
+    auto* search = std::get_if<SearchObject>(&object.item);
+    if (!found && search && search->folder_path == folder) found = search;
   });
   return found;
 }
