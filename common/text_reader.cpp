@@ -54,6 +54,10 @@ Str255 ReadLine(TextReader& reader) {
     if (reader.atEnd) return line;
     const BYTE* begin = reader.buffer + reader.position;
     const BYTE* end = reader.buffer + reader.count;
+    if (*begin == LineFeed) {  // the LF of a CR LF, most often
+      ++reader.position;
+      continue;
+    }
     if (!cr) cr = Find(begin, end, CarriageReturn);
     const BYTE* stop = Find(begin, cr, LineFeed);
     line.append(std::string_view(reinterpret_cast<const CHAR*>(begin), static_cast<size_t>(stop - begin)));

@@ -60,11 +60,21 @@ void SetDate(MessageItem* item, Filled& filled, std::string_view rest) {
   filled.date = !date.empty();
 }
 
+// Every pattern begins with S, F, R or D, as capital or small letter: most header lines
+// begin otherwise and need no test at all.
+bool MayMatch(const Str255& line) {
+  switch (line[0]) {
+    case 'S': case 's': case 'F': case 'f': case 'R': case 'r': case 'D': case 'd': return true;
+    default: return false;
+  }
+}
+
 // The first of the tests that matches, and only that one. A matching line always has a
 // rest, so subject and reply-to are filled by their first line.
 void ApplyHeaderLine(MessageItem* item, Filled& filled, Str255& rawSender, const Str255& line) {
   static const Str255 subject("SUBJECT: "), from("FROM: "), replyTo("REPLY-TO: "), date("DATE: "),
       status("STATUS: R");
+  if (!MayMatch(line)) return;
   if (!filled.subject && StartsWithText(subject, line)) {
     SetField(item->subject, SummaryTextLength, Rest(line, subject.length()));
     filled.subject = true;

@@ -24,13 +24,14 @@ struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
 };
 
-// "." and ".." first, as the platform lists them; then the rest in listing order.
+// "." and ".." first, as the platform lists them; then the rest in listing order. The two
+// are set apart before sorting, so that the comparisons of a large folder's names look at
+// the names alone.
 void sort_names(std::vector<std::string>& names) {
-  auto rank = [](const std::string& n) { return n == "." ? 0 : n == ".." ? 1 : 2; };
-  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-    if (rank(a) != rank(b)) return rank(a) < rank(b);
-    return listed_before(a, b);
-  });
+  auto dots = [](const std::string& n) { return n.size() <= 2 && (n == "." || n == ".."); };
+  auto rest = std::partition(names.begin(), names.end(), dots);
+  std::sort(names.begin(), rest, [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  std::sort(rest, names.end(), [](const std::string& a, const std::string& b) { return listed_before(a, b); });
 }
 
 // The names of the folder that match; false with errno when the folder cannot be read.
