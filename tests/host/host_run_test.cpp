@@ -119,6 +119,19 @@ TEST_F(HostRun, WithoutABaseUsesAWorkingCopyOfTheDemoStore) {
   EXPECT_TRUE(fs::is_directory(copy + "mail"));
 }
 
+// An xr-host in an installed tree copies the demo store installed with it, found
+// relative to the program, not the one of the source tree it was built from.
+TEST_F(HostRun, AnInstalledProgramCopiesTheDemoStoreInstalledWithIt) {
+  fs::path installed = (fs::path(host.file("bin")) / XR_INSTALLED_DEMO_DIR).lexically_normal();
+  fs::create_directories(installed / "mail");
+  xrtest::write_file((installed / "mail.ini").string(), "[POP]\r\nm=mail\r\n; installed\r\n");
+  RunResult r = host.run({"--headless"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string copy = host.data_home() + "depeschenhaus/";
+  EXPECT_EQ(xrtest::read_file(copy + "mail.ini"), "[POP]\r\nm=mail\r\n; installed\r\n");
+  EXPECT_FALSE(fs::exists(copy + "texts.ini")) << "the source tree's demo store was copied";
+}
+
 TEST_F(HostRun, ShotsArePicturesOfTheMessageCentreWindow) {
   RunResult r = headless("shot:" + host.file("first.png") + " a", {"--screenshot", host.file("last.png")});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -275,6 +288,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HostRun, HeadlessBeatsAnUnreachableDisplay) {
   RunResult r = host.run({"--headless", "--base", host.base()}, {{"XR_DISPLAY", "x11"}, {"DISPLAY", ":987"}});
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(HostRun, VersionIsOneLineWithTheProjectVersionAndRunsNothing) {
+  RunResult r = host.run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "xr-host (Depeschenhaus) " XR_VERSION "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::is_empty(host.data_home()));
 }
 
 TEST_F(HostRun, HelpListsTheOptionsAndRunsNothing) {
