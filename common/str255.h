@@ -21,6 +21,8 @@ class Str255 {
 
   size_t length() const { return m_length; }
   bool empty() const { return m_length == 0; }
+  // Empty again; the characters past the length are left as they are.
+  void clear() { m_length = 0; }
   const CHAR* data() const { return m_text; }
   std::string_view view() const { return std::string_view(m_text, m_length); }
   CHAR operator[](size_t i) const { return m_text[i]; }

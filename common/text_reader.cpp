@@ -43,15 +43,15 @@ BOOL OpenText(LPCSTR path, TextReader& reader) {
 // Runs of ordinary bytes are taken whole up to the next CR or LF; the line still keeps
 // at most 255 characters and consumes the rest. LFs are rare inside a line, so the block's
 // next CR is found once and LFs are looked for only in front of it.
-Str255 ReadLine(TextReader& reader) {
-  Str255 line;
+void ReadLineInto(TextReader& reader, Str255& line) {
+  line.clear();
   const BYTE* cr = nullptr;  // the block's next CR, or its end; found anew for each block
   for (;;) {
     if (reader.position >= reader.count) {
       ReadBlock(reader);
       cr = nullptr;
     }
-    if (reader.atEnd) return line;
+    if (reader.atEnd) return;
     const BYTE* begin = reader.buffer + reader.position;
     const BYTE* end = reader.buffer + reader.count;
     if (*begin == LineFeed) {  // the LF of a CR LF, most often
@@ -64,8 +64,14 @@ Str255 ReadLine(TextReader& reader) {
     reader.position += static_cast<DWORD>(stop - begin);
     if (stop == end) continue;
     ++reader.position;
-    if (*stop == CarriageReturn) return line;
+    if (*stop == CarriageReturn) return;
   }
+}
+
+Str255 ReadLine(TextReader& reader) {
+  Str255 line;
+  ReadLineInto(reader, line);
+  return line;
 }
 
 BOOL CloseText(TextReader& reader) {

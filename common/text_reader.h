@@ -25,5 +25,7 @@ BOOL OpenText(LPCSTR path, TextReader& reader);
 // The next line, at most 255 characters (longer lines are consumed whole). Read errors
 // count as the end of the file.
 Str255 ReadLine(TextReader& reader);
+// The same into `line`, which is emptied first: a reader of many lines keeps one.
+void ReadLineInto(TextReader& reader, Str255& line);
 // Closes the file; true when the platform closed it.
 BOOL CloseText(TextReader& reader);

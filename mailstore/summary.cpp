@@ -102,8 +102,9 @@ BOOL Summarise(MessageItem* item, const DWORD* listedSize) {
   }
   Str255 rawSender;
   Filled filled{};
+  Str255 line;
   while (!reader.atEnd) {
-    Str255 line = ReadLine(reader);
+    ReadLineInto(reader, line);
     if (line.empty()) break;
     ApplyHeaderLine(item, filled, rawSender, line);
   }
