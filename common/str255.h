@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -30,7 +31,13 @@ class Str255 {
   // The characters from `pos` on, at most `count` of them.
   Str255 substr(size_t pos, size_t count = MaxLength) const;
   // Appends as much of `text` as fits below 256 characters.
-  Str255& append(std::string_view text);
+  Str255& append(std::string_view text) {
+    size_t room = MaxLength - m_length;
+    size_t n = text.size() < room ? text.size() : room;
+    if (n) std::memmove(m_text + m_length, text.data(), n);
+    m_length = static_cast<BYTE>(m_length + n);
+    return *this;
+  }
   Str255& append(CHAR c) { return append(std::string_view(&c, 1)); }
 
   // The text as a NUL-terminated copy in a caller's buffer of `size` bytes: at most

@@ -22,6 +22,17 @@ const BYTE* Find(const BYTE* begin, const BYTE* end, BYTE byte) {
   return found ? static_cast<const BYTE*>(found) : end;
 }
 
+// [p, stop) appended to the line with every LF left out. LFs are rare but for the one of a
+// CR LF, which stands first.
+void AppendWithoutLineFeeds(Str255& line, const BYTE* p, const BYTE* stop) {
+  if (p < stop && *p == LineFeed) ++p;
+  while (p < stop) {
+    const BYTE* lf = Find(p, stop, LineFeed);
+    line.append(std::string_view(reinterpret_cast<const CHAR*>(p), static_cast<size_t>(lf - p)));
+    p = lf < stop ? lf + 1 : stop;
+  }
+}
+
 }  // namespace
 
 BOOL OpenText(LPCSTR path, TextReader& reader) {
@@ -40,31 +51,21 @@ BOOL OpenText(LPCSTR path, TextReader& reader) {
   return TRUE;
 }
 
-// Runs of ordinary bytes are taken whole up to the next CR or LF; the line still keeps
-// at most 255 characters and consumes the rest. LFs are rare inside a line, so the block's
-// next CR is found once and LFs are looked for only in front of it.
+// Runs of ordinary bytes are taken whole up to the block's next CR; the line still keeps
+// at most 255 characters and consumes the rest.
 void ReadLineInto(TextReader& reader, Str255& line) {
   line.clear();
-  const BYTE* cr = nullptr;  // the block's next CR, or its end; found anew for each block
   for (;;) {
-    if (reader.position >= reader.count) {
-      ReadBlock(reader);
-      cr = nullptr;
-    }
+    if (reader.position >= reader.count) ReadBlock(reader);
     if (reader.atEnd) return;
-    const BYTE* begin = reader.buffer + reader.position;
     const BYTE* end = reader.buffer + reader.count;
-    if (*begin == LineFeed) {  // the LF of a CR LF, most often
+    const BYTE* cr = Find(reader.buffer + reader.position, end, CarriageReturn);
+    AppendWithoutLineFeeds(line, reader.buffer + reader.position, cr);
+    reader.position = static_cast<DWORD>(cr - reader.buffer);
+    if (cr != end) {
       ++reader.position;
-      continue;
+      return;
     }
-    if (!cr) cr = Find(begin, end, CarriageReturn);
-    const BYTE* stop = Find(begin, cr, LineFeed);
-    line.append(std::string_view(reinterpret_cast<const CHAR*>(begin), static_cast<size_t>(stop - begin)));
-    reader.position += static_cast<DWORD>(stop - begin);
-    if (stop == end) continue;
-    ++reader.position;
-    if (*stop == CarriageReturn) return;
   }
 }
 
