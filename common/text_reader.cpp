@@ -36,8 +36,8 @@ void AppendWithoutLineFeeds(Str255& line, const BYTE* p, const BYTE* stop) {
 }  // namespace
 
 BOOL OpenText(LPCSTR path, TextReader& reader) {
-  size_t n = 0;
-  for (; path && path[n] && n < sizeof reader.name - 1; ++n) reader.name[n] = path[n];
+  size_t n = path ? strnlen(path, sizeof reader.name - 1) : 0;
+  if (n) std::memcpy(reader.name, path, n);
   reader.name[n] = '\0';
   reader.handle = path ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr)

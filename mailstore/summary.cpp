@@ -60,33 +60,37 @@ void SetDate(MessageItem* item, Filled& filled, std::string_view rest) {
   filled.date = !date.empty();
 }
 
-// Every pattern begins with S, F, R or D, as capital or small letter: most header lines
-// begin otherwise and need no test at all.
-bool MayMatch(const Str255& line) {
-  switch (line[0]) {
-    case 'S': case 's': case 'F': case 'f': case 'R': case 'r': case 'D': case 'd': return true;
-    default: return false;
-  }
-}
-
-// The first of the tests that matches, and only that one. A matching line always has a
-// rest, so subject and reply-to are filled by their first line.
+// The first of the tests that matches, and only that one: a pattern's first letter tells
+// which tests a line can pass (without regard to case), so only those are made. A
+// matching line always has a rest, so subject and reply-to are filled by their first line.
 void ApplyHeaderLine(MessageItem* item, Filled& filled, Str255& rawSender, const Str255& line) {
   static const Str255 subject("SUBJECT: "), from("FROM: "), replyTo("REPLY-TO: "), date("DATE: "),
       status("STATUS: R");
-  if (!MayMatch(line)) return;
-  if (!filled.subject && StartsWithText(subject, line)) {
-    SetField(item->subject, SummaryTextLength, Rest(line, subject.length()));
-    filled.subject = true;
-  } else if (StartsWithText(from, line)) {
-    ApplySenderRule(item, filled, rawSender, Rest(line, from.length()));
-  } else if (!filled.replyTo && StartsWithText(replyTo, line)) {
-    SetField(item->replyTo, SummaryTextLength, Rest(line, replyTo.length()));
-    filled.replyTo = true;
-  } else if (!filled.date && StartsWithText(date, line)) {
-    SetDate(item, filled, Rest(line, date.length()));
-  } else if (StartsWithText(status, line)) {
-    item->read = 1;
+  switch (line[0]) {
+    case 'S':
+    case 's':
+      if (!filled.subject && StartsWithText(subject, line)) {
+        SetField(item->subject, SummaryTextLength, Rest(line, subject.length()));
+        filled.subject = true;
+      } else if (StartsWithText(status, line)) {
+        item->read = 1;
+      }
+      break;
+    case 'F':
+    case 'f':
+      if (StartsWithText(from, line)) ApplySenderRule(item, filled, rawSender, Rest(line, from.length()));
+      break;
+    case 'R':
+    case 'r':
+      if (!filled.replyTo && StartsWithText(replyTo, line)) {
+        SetField(item->replyTo, SummaryTextLength, Rest(line, replyTo.length()));
+        filled.replyTo = true;
+      }
+      break;
+    case 'D':
+    case 'd':
+      if (!filled.date && StartsWithText(date, line)) SetDate(item, filled, Rest(line, date.length()));
+      break;
   }
 }
 

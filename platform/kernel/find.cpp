@@ -24,14 +24,32 @@ struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
 };
 
-// "." and ".." first, as the platform lists them; then the rest in listing order. The two
-// are set apart before sorting, so that the comparisons of a large folder's names look at
-// the names alone.
+// The names from `first` on in listing order, sorted by their keys and then moved into
+// place: a folder of many messages is sorted by numbers, not by names.
+void sort_listed(std::vector<std::string>& names, size_t first) {
+  struct Keyed {
+    uint64_t key;
+    size_t index;
+  };
+  std::vector<Keyed> order;
+  order.reserve(names.size() - first);
+  for (size_t i = first; i < names.size(); ++i) order.push_back(Keyed{listing_key(names[i]), i});
+  std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
+    return a.key != b.key ? a.key < b.key : listed_before(names[a.index], names[b.index]);
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (size_t i = 0; i < first; ++i) sorted.push_back(std::move(names[i]));
+  for (const Keyed& k : order) sorted.push_back(std::move(names[k.index]));
+  names.swap(sorted);
+}
+
+// "." and ".." first, as the platform lists them; then the rest in listing order.
 void sort_names(std::vector<std::string>& names) {
   auto dots = [](const std::string& n) { return n.size() <= 2 && (n == "." || n == ".."); };
   auto rest = std::partition(names.begin(), names.end(), dots);
   std::sort(names.begin(), rest, [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
-  std::sort(rest, names.end(), [](const std::string& a, const std::string& b) { return listed_before(a, b); });
+  sort_listed(names, static_cast<size_t>(rest - names.begin()));
 }
 
 // The names of the folder that match; false with errno when the folder cannot be read.

@@ -62,4 +62,13 @@ bool listed_before(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+// A name holds no NUL and no character folds to 0, so the zeros after a short name put it
+// before the longer names it begins, as listed_before does.
+uint64_t listing_key(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i)
+    key = key << 8 | (i < name.size() ? static_cast<unsigned char>(fold(name[i])) : 0u);
+  return key;
+}
+
 }  // namespace platform::kernel

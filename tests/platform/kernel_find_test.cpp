@@ -213,4 +213,16 @@ TEST_F(KernelFind, AnEntryReplacedAfterTheSearchDescribedItIsReadOnceAtMost) {
   FindClose(search);
 }
 
+// Names that agree in their first eight characters, folded, are ordered by the rest.
+TEST_F(KernelFind, NamesThatShareTheirBeginningsAreListedInOrder) {
+  const std::vector<std::string> expected = {".",          "..",         "00000001",  "000000010",
+                                             "00000001x",  "pos",        "posT",      "Postfach",
+                                             "postfach",   "postfach-A", "Postfach-b", "postfach0",
+                                             "postfacH1"};
+  std::string folder = dir.folder("order");
+  for (auto it = expected.rbegin(); it != expected.rend(); ++it)
+    if (*it != "." && *it != "..") xrtest::write_file(folder + *it, "x");
+  EXPECT_EQ(search(folder + "*"), expected);
+}
+
 }  // namespace
