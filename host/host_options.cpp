@@ -133,6 +133,8 @@ Key script: tokens separated by blanks.
   click:X,Y          a left click at X,Y in the message centre's client area
   dblclick:X,Y       a double click there
   drag:X1,Y1,X2,Y2   press at X1,Y1, move, release at X2,Y2
+  wheel:X,Y,N        turn the wheel N notches with the pointer at X,Y: negative
+                     toward you (scrolls down), positive away (up)
   shot:FILE          a PNG of the message centre as it is at that moment
   wait               let one idle moment pass
 

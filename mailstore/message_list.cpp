@@ -10,6 +10,7 @@
 #include "mailstore/message_item.h"
 #include "mailstore/path_text.h"
 #include "mailstore/read_marking.h"
+#include "mailstore/stale_temp.h"
 #include "mailstore/summary.h"
 #include "mainwin/messages.h"
 
@@ -58,6 +59,7 @@ void ListFolder(SessionRecord* session) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     AddMessageItem(session, entry);
+    RemoveStaleTempFile(session->folderPath, entry);
   } while (FindNextFileA(search, &entry));
   FindClose(search);
 }

@@ -43,12 +43,12 @@ Transfer read_fully(int fd, void* buffer, size_t size) { return read_loop(fd, bu
 
 Transfer read_regular_file(int fd, void* buffer, size_t size) { return read_loop(fd, buffer, size, true); }
 
-Transfer write_fully(int fd, const void* data, size_t size) {
-  write_faults::Decision decision = write_faults::next_write(size);
-  const auto* in = static_cast<const char*>(data);
+namespace {
+
+Transfer write_some(int fd, const char* in, size_t size) {
   Transfer t;
-  while (t.bytes < decision.allowed) {
-    ssize_t n = ::write(fd, in + t.bytes, decision.allowed - t.bytes);
+  while (t.bytes < size) {
+    ssize_t n = ::write(fd, in + t.bytes, size - t.bytes);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       t.error = n < 0 ? error_from_errno(errno, ERROR_WRITE_FAULT) : ERROR_WRITE_FAULT;
@@ -56,7 +56,22 @@ Transfer write_fully(int fd, const void* data, size_t size) {
     }
     t.bytes += static_cast<size_t>(n);
   }
-  if (decision.fail) t.error = ERROR_DISK_FULL;
+  return t;
+}
+
+}  // namespace
+
+Transfer write_fully(int fd, const void* data, size_t size) {
+  const auto* in = static_cast<const char*>(data);
+  file_steps::Outcome step = file_steps::at(file_steps::Step::write, size);
+  if (step.error != ERROR_SUCCESS) return Transfer{0, step.error};
+  if (step.end_after < size) {
+    write_some(fd, in, step.end_after);
+    file_steps::end_process();
+  }
+  write_faults::Decision decision = write_faults::next_write(size);
+  Transfer t = write_some(fd, in, decision.allowed);
+  if (t.error == ERROR_SUCCESS && decision.fail) t.error = ERROR_DISK_FULL;
   return t;
 }
 

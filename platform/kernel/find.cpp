@@ -96,7 +96,7 @@ bool hand_out_next(SearchObject& search, WIN32_FIND_DATAA* data) {
   while (search.next < search.names.size()) {
     const std::string& name = search.names[search.next++];
     if (!describe(search.folder.get(), name, data, st)) continue;
-    search.last = DescribedEntry{name, S_ISREG(st.st_mode), st.st_dev, st.st_ino};
+    search.last = DescribedEntry{name, S_ISREG(st.st_mode), st.st_dev, st.st_ino, st.st_mode};
     return true;
   }
   search.last = DescribedEntry{};

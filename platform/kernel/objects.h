@@ -33,6 +33,7 @@ struct DescribedEntry {
   bool regular = false;
   dev_t device = 0;
   ino_t inode = 0;
+  mode_t mode = 0;
 };
 
 // A directory search: the matching names, read and sorted once, handed out in order.

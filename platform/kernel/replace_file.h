@@ -11,7 +11,9 @@ namespace platform::kernel {
 
 // ERROR_SUCCESS, or the ERROR_ code of the step that failed (the old file is then
 // untouched and the temporary file removed). A symbolic link is followed, so the file it
-// names is replaced and the link stays.
+// names is replaced and the link stays. The new file keeps the old one's mode, and its
+// owner and group where the process may set them; a new file gets 0666 less the umask.
+// A read-only file (its owner's write bit clear) is not replaced: ERROR_ACCESS_DENIED.
 DWORD replace_file(const std::string& path, std::string_view bytes);
 
 }  // namespace platform::kernel

@@ -58,7 +58,8 @@ struct InputCase {
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.keys; }
 
 const std::vector<std::string> input_report_prefixes{"standin: key", "standin: char", "standin: syschar",
-                                                     "standin: down", "standin: up", "standin: dblclk"};
+                                                     "standin: down", "standin: up", "standin: dblclk",
+                                                     "standin: wheel"};
 
 std::vector<std::string> input_reports(const std::string& out) {
   std::vector<std::string> found;
@@ -93,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"click", "click:10,20", {"down 10,20", "up 10,20"}},
         InputCase{"double_click", "dblclick:5,6", {"down 5,6", "up 5,6", "dblclk 5,6", "up 5,6"}},
         InputCase{"drag", "drag:10,10,50,40", {"down 10,10", "up 50,40"}},
+        InputCase{"wheel", "wheel:30,40,-2 wheel:5,6,1", {"wheel -240 30,40", "wheel 120 5,6"}},
         InputCase{"in_order", "b wait 1 wait wait c", {"key 66", "char b", "key 49", "char 1", "key 67", "char c"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
