@@ -141,7 +141,7 @@ void AddMessageItem(SessionRecord* session, const WIN32_FIND_DATAA& entry) {
   if (!item) return;
   // A path that does not fit the record's field leaves the file out of the list.
   if (!SetPathText(item->path, sizeof item->path, session->folderPath) ||
-      !AppendPathText(item->path, sizeof item->path, entry.cFileName) || !ReadSummary(item)) {
+      !AppendPathText(item->path, sizeof item->path, entry.cFileName) || !ReadListedSummary(item, entry.nFileSizeLow)) {
     FreeMessageItem(item);
     return;
   }

@@ -13,11 +13,18 @@
 
 namespace platform::kernel {
 
-Transfer read_fully(int fd, void* buffer, size_t size) {
+namespace {
+
+// Linux moves at most just under 2 GiB in one read (the limit depends on the page size);
+// a regular file's read that comes back shorter than asked and than this is its end.
+constexpr size_t SmallestCappedRead = 0x7FFF0000;
+
+Transfer read_loop(int fd, void* buffer, size_t size, bool short_read_ends) {
   auto* out = static_cast<char*>(buffer);
   Transfer t;
   while (t.bytes < size) {
-    ssize_t n = ::read(fd, out + t.bytes, size - t.bytes);
+    size_t asked = size - t.bytes;
+    ssize_t n = ::read(fd, out + t.bytes, asked);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       t.error = error_from_errno(errno, ERROR_READ_FAULT);
@@ -25,9 +32,16 @@ Transfer read_fully(int fd, void* buffer, size_t size) {
     }
     if (n == 0) break;
     t.bytes += static_cast<size_t>(n);
+    if (short_read_ends && static_cast<size_t>(n) < asked && static_cast<size_t>(n) < SmallestCappedRead) break;
   }
   return t;
 }
+
+}  // namespace
+
+Transfer read_fully(int fd, void* buffer, size_t size) { return read_loop(fd, buffer, size, false); }
+
+Transfer read_regular_file(int fd, void* buffer, size_t size) { return read_loop(fd, buffer, size, true); }
 
 namespace {
 
