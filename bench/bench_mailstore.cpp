@@ -15,7 +15,7 @@
 #include <string>
 
 #include "common/copy_file.h"
-#include "entry/session_record.h"
+#include "common/session_record.h"
 #include "mailstore/message_item.h"
 #include "mailstore/message_list.h"
 #include "mailstore/read_marking.h"

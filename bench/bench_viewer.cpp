@@ -17,8 +17,8 @@
 #include <fstream>
 #include <string>
 
-#include "entry/library.h"
-#include "mainwin/messages.h"
+#include "common/library.h"
+#include "common/vocabulary.h"
 #include "viewer/layout.h"
 #include "viewer/load_message.h"
 #include "viewer/viewer_window.h"

@@ -2,7 +2,7 @@
 // call of the composer library the host names - loaded, checked, called, unloaded.
 #pragma once
 
-#include "entry/session_record.h"
+#include "common/session_record.h"
 #include "mailstore/message_item.h"
 
 enum class ComposerRequest { NewMessage, Forward, ReplyToSender };

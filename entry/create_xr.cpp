@@ -4,9 +4,9 @@
 
 #include <new>
 
+#include "common/session_record.h"
 #include "common/settings.h"
 #include "common/windows.h"
-#include "entry/session_record.h"
 #include "mainwin/main_window.h"
 
 BOOL CheckVersion(HWND caller, BYTE version) {

@@ -1,7 +1,7 @@
 // The entry points' work: GV's version check and one session of the message centre.
 #pragma once
 
-#include "entry/host_record.h"
+#include "common/host_record.h"
 
 constexpr BYTE InterfaceVersion = 6;
 

@@ -2,7 +2,7 @@
 // registered stops the start-up there, and the load fails instead of ending the host.
 #include "entry/startup.h"
 
-#include "entry/library.h"
+#include "common/library.h"
 #include "panels/options_panel.h"
 #include "panels/status_bar.h"
 #include "resources/resources.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "entry/library.h"
-#include "mainwin/messages.h"
+#include "common/library.h"
+#include "common/vocabulary.h"
 #include "robust/oracles/document_rules.h"
 #include "support/scratch.h"
 #include "viewer/viewer_window.h"

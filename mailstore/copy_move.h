@@ -1,7 +1,7 @@
 // Copying, moving and deleting the message selected in the message list.
 #pragma once
 
-#include "entry/session_record.h"
+#include "common/session_record.h"
 
 enum CopyMode { CopyMode_Copy, CopyMode_Move };
 

@@ -2,10 +2,10 @@
 // except the one being shown; OK needs a chosen entry, Cancel in every form chooses none.
 #include "mailstore/folder_dialog.h"
 
+#include "common/library.h"
+#include "common/session_record.h"
 #include "common/settings.h"
 #include "common/windows.h"
-#include "entry/library.h"
-#include "entry/session_record.h"
 #include "resources/resources.h"
 
 namespace {

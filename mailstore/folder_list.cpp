@@ -2,11 +2,11 @@
 // the news entries, and the saved selection searched as the combo box searches.
 #include "mailstore/folder_list.h"
 
+#include "common/session_record.h"
 #include "common/settings.h"
-#include "entry/session_record.h"
+#include "common/vocabulary.h"
 #include "mailstore/mail_root.h"
 #include "mailstore/path_text.h"
-#include "mainwin/messages.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // host's mail settings and resolved against the host's base directory.
 #pragma once
 
+#include "common/host_record.h"
 #include "common/str255.h"
-#include "entry/host_record.h"
 
 // The resolved mail root with a closing separator (cut at 255 characters).
 Str255 MailRoot(const HostRecord* host);

@@ -2,7 +2,7 @@
 // the folder the folder selector names; each entry refers to its MessageItem.
 #pragma once
 
-#include "entry/session_record.h"
+#include "common/session_record.h"
 #include "platform/win32.h"
 
 // Creates the list box as a child of the main window, takes over its window procedure

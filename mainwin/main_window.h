@@ -2,7 +2,7 @@
 // loop, and the window procedure's parts (layout, splitter, list lines, commands).
 #pragma once
 
-#include "entry/session_record.h"
+#include "common/session_record.h"
 #include "platform/win32.h"
 
 constexpr char MainWindowClassName[] = "ZEP_XR";

@@ -2,11 +2,10 @@
 // selector's replacement procedure.
 #include "panels/options_panel.h"
 
+#include "common/library.h"
 #include "common/settings.h"
-#include "entry/library.h"
+#include "common/vocabulary.h"
 #include "mailstore/folder_list.h"
-#include "mainwin/messages.h"
-#include "viewer/document.h"
 
 namespace {
 

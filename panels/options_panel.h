@@ -2,7 +2,7 @@
 // and the check box "&Mit Header"; it builds the session font (ApplyFont).
 #pragma once
 
-#include "entry/session_record.h"
+#include "common/session_record.h"
 
 constexpr char OptionsPanelClassName[] = "ZEPo";
 constexpr int HeaderCheckBoxId = 901;

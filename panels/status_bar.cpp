@@ -1,7 +1,7 @@
 // The status bar's class, creation and window procedure.
 #include "panels/status_bar.h"
 
-#include "entry/library.h"
+#include "common/library.h"
 
 namespace {
 

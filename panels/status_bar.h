@@ -2,7 +2,7 @@
 // shows no text and swallows clicks.
 #pragma once
 
-#include "entry/session_record.h"
+#include "common/session_record.h"
 
 constexpr char StatusBarClassName[] = "ZEPs";
 

@@ -3,14 +3,8 @@
 #pragma once
 
 #include "common/str255.h"
+#include "common/vocabulary.h"
 #include "platform/win32.h"
-
-// The viewer's display switches. Bits without a meaning are kept and reported back.
-enum ViewFlags : DWORD {
-  HideHeader = 1,  // the message's own header lines are not shown
-  ShowBase64 = 2,  // bodies of base64 parts are shown as their encoded text
-  UseColour = 4,   // header lines are drawn in colour
-};
 
 enum LineKind : BYTE {
   BodyLine = 0,           // after the first empty line of its part

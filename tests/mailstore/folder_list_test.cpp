@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/vocabulary.h"
 #include "mailstore/folder_list.h"
-#include "mainwin/messages.h"
 #include "panes_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/vocabulary.h"
 #include "mailstore/message_list.h"
-#include "mainwin/messages.h"
 #include "panes_fixture.h"
 
 namespace {

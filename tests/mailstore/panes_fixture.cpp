@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "entry/library.h"
-#include "entry/session_record.h"
+#include "common/library.h"
+#include "common/session_record.h"
+#include "common/vocabulary.h"
 #include "mailstore/folder_list.h"
 #include "mailstore/message_list.h"
 #include "mainwin/main_window.h"
-#include "mainwin/messages.h"
 #include "resources/resources.h"
 
 namespace xrtest {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "entry/host_record.h"
-#include "entry/session_record.h"
+#include "common/host_record.h"
+#include "common/session_record.h"
 #include "mailstore/message_item.h"
 #include "support/fixtures.h"
 

@@ -1,12 +1,12 @@
 // The store windows fixture: the stand-in main window's procedure and the helpers.
 #include "store_windows.h"
 
-#include "entry/library.h"
+#include "common/library.h"
+#include "common/vocabulary.h"
 #include "mailstore/folder_list.h"
 #include "mailstore/message_list.h"
 #include "mailstore/read_marking.h"
 #include "mainwin/main_window.h"
-#include "mainwin/messages.h"
 #include "platform/testing.h"
 #include "viewer/viewer_window.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <deque>
 
+#include "common/vocabulary.h"
 #include "entry/create_xr.h"
 #include "entry/startup.h"
-#include "mainwin/messages.h"
 
 namespace xrtest {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/host_record.h"
-#include "entry/session_record.h"
+#include "common/host_record.h"
+#include "common/session_record.h"
 #include "support/fixtures.h"
 #include "support/window_fixture.h"
 

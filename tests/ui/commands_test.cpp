@@ -1,6 +1,6 @@
 // The rest of the main window's commands and keys, the list lines as drawn, the font
 // choice, the status bar, and setting "Q" kept as it was read.
-#include "mainwin/messages.h"
+#include "common/vocabulary.h"
 #include "ui/centre_fixture.h"
 
 namespace t = platform::testing;

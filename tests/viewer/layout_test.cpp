@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "mainwin/messages.h"
+#include "common/vocabulary.h"
 #include "viewer/layout.h"
 #include "viewer/load_message.h"
 #include "viewer_fixture.h"

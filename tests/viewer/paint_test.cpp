@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "mainwin/messages.h"
+#include "common/vocabulary.h"
 #include "viewer/paint.h"
 #include "viewer_fixture.h"
 

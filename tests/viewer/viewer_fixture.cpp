@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "entry/library.h"
-#include "mainwin/messages.h"
+#include "common/library.h"
+#include "common/vocabulary.h"
 #include "viewer/viewer_window.h"
 
 namespace xrtest {

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "entry/library.h"
-#include "mainwin/messages.h"
+#include "common/library.h"
+#include "common/vocabulary.h"
 #include "viewer/viewer_window.h"
 #include "viewer_fixture.h"
 

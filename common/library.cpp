@@ -1,7 +1,7 @@
 // The library's module instance, the session reference and the exit chain.
-#include "entry/library.h"
+#include "common/library.h"
 
-#include "entry/session_record.h"
+#include "common/session_record.h"
 
 HINSTANCE LibraryInstance = nullptr;
 ExitProcedure ExitProc = nullptr;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "entry/host_record.h"
+#include "common/host_record.h"
 #include "platform/win32.h"
 
 struct SessionRecord {
