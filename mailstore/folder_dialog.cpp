@@ -6,7 +6,7 @@
 #include "common/session_record.h"
 #include "common/settings.h"
 #include "common/windows.h"
-#include "resources/resources.h"
+#include "common/vocabulary.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ Str255 HostText(LPCSTR key) { return ReadSettingText(Session->host->textFile, SE
 Str255 ChooseFolder(LPCSTR modeLetter) {
   FolderChoice choice{modeLetter, Str255()};
   HWND owner = HostWindowHandle(Session->host->mainWindow);
-  if (DialogBoxParamA(LibraryInstance, "MMAIL", owner, FolderDialogProc, reinterpret_cast<LPARAM>(&choice)) != IDOK)
+  if (DialogBoxParamA(LibraryInstance, MmailDialogName, owner, FolderDialogProc, reinterpret_cast<LPARAM>(&choice)) != IDOK)
     return Str255();
   return choice.folder;
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr WPARAM DeleteCommand = 408;
 constexpr int FolderTextSize = 254;  // at most 253 characters
 
 // The platform's list box procedure, which MessageListProc passes everything on to.
@@ -115,7 +114,7 @@ LRESULT CALLBACK MessageListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         FocusMainWindow(hwnd);
         return 0;
       }
-      if (wParam == VK_DELETE) SendMessageA(GetParent(hwnd), WM_COMMAND, DeleteCommand, 0);
+      if (wParam == VK_DELETE) SendMessageA(GetParent(hwnd), WM_COMMAND, IDM_DELETE, 0);
       break;
     case XRM_LOADFOLDER:
       if (SessionRecord* session = SessionOf(hwnd)) ScanFolder(session);

@@ -17,7 +17,7 @@ HMENU MainMenu(const SessionRecord* session) { return GetMenu(HostWindowHandle(s
 
 void SetInitialCheckMarks(SessionRecord* session) {
   HMENU menu = MainMenu(session);
-  for (int n = 1; n <= 9; ++n) CheckMenuItem(menu, 900 + n, Mark((session->checkMarks >> (n - 1)) & 1));
+  for (int n = 1; n <= 9; ++n) CheckMenuItem(menu, IDM_CHECK_MARKS + n, Mark((session->checkMarks >> (n - 1)) & 1));
   CheckHeaderBox(session, !(session->checkMarks & 1));
   DrawMenuBar(HostWindowHandle(session->host->mainWindow));
 }
@@ -25,8 +25,8 @@ void SetInitialCheckMarks(SessionRecord* session) {
 void ViewFlagsChanged(SessionRecord* session, HWND sender, DWORD flags) {
   if (sender != session->viewer) return;
   HMENU menu = MainMenu(session);
-  CheckMenuItem(menu, 901, Mark(!(flags & HideHeader)));
-  CheckMenuItem(menu, 902, Mark(flags & ShowBase64));
-  CheckMenuItem(menu, 904, Mark(flags & UseColour));
+  CheckMenuItem(menu, IDM_VIEW_HEADER, Mark(!(flags & HideHeader)));
+  CheckMenuItem(menu, IDM_VIEW_BASE64, Mark(flags & ShowBase64));
+  CheckMenuItem(menu, IDM_VIEW_COLOUR, Mark(flags & UseColour));
   CheckHeaderBox(session, !(flags & HideHeader));
 }

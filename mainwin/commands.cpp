@@ -56,33 +56,33 @@ LRESULT MainWindowCommand(HWND mainWindow, SessionRecord* session, WPARAM wp, LP
     return 0;
   }
   switch (command) {
-    case 100: PostMessageA(mainWindow, WM_CLOSE, 0, 0); break;
-    case 123: SendKey(session->messageList, VK_PRIOR); break;
-    case 124: SendKey(session->messageList, VK_NEXT); break;
-    case 200: SendKey(session->messageList, VK_UP); break;
-    case 201: SendKey(session->messageList, VK_DOWN); break;
-    case 278: PostMessageA(HostWindowHandle(session->host->hostWindow), WM_COMMAND, wp, lp); break;
-    case 320: SendKey(session->folderSelector, VK_DOWN); break;
-    case 321: SendKey(session->folderSelector, VK_UP); break;
-    case 402: Compose(mainWindow, session, ComposerRequest::Forward); break;
-    case 404: Compose(mainWindow, session, ComposerRequest::NewMessage); break;
-    case 409: Compose(mainWindow, session, ComposerRequest::ReplyToSender); break;
-    case 405:
+    case IDM_CLOSE: PostMessageA(mainWindow, WM_CLOSE, 0, 0); break;
+    case IDM_LIST_PAGEUP: SendKey(session->messageList, VK_PRIOR); break;
+    case IDM_LIST_PAGEDOWN: SendKey(session->messageList, VK_NEXT); break;
+    case IDM_LIST_UP: SendKey(session->messageList, VK_UP); break;
+    case IDM_LIST_DOWN: SendKey(session->messageList, VK_DOWN); break;
+    case IDM_TO_HOST: PostMessageA(HostWindowHandle(session->host->hostWindow), WM_COMMAND, wp, lp); break;
+    case IDM_NEXT_FOLDER: SendKey(session->folderSelector, VK_DOWN); break;
+    case IDM_PREVIOUS_FOLDER: SendKey(session->folderSelector, VK_UP); break;
+    case IDM_FORWARD: Compose(mainWindow, session, ComposerRequest::Forward); break;
+    case IDM_NEW_MESSAGE: Compose(mainWindow, session, ComposerRequest::NewMessage); break;
+    case IDM_REPLY_TO_SENDER: Compose(mainWindow, session, ComposerRequest::ReplyToSender); break;
+    case IDM_COPY:
       CopyOrMoveMessage(session, CopyMode_Copy);
       RefreshList(mainWindow, session);
       break;
-    case 406:
+    case IDM_MOVE:
       CopyOrMoveMessage(session, CopyMode_Move);
       RefreshList(mainWindow, session);
       break;
-    case 408:
+    case IDM_DELETE:
       DeleteMessage(session);
       RefreshList(mainWindow, session);
       break;
-    case 412:
-    case 901: PostMessageA(session->optionsPanel, WM_COMMAND, 901, 0); break;
-    case 902: ToggleViewFlag(session, ShowBase64); break;
-    case 904: ToggleViewFlag(session, UseColour); break;
+    case IDM_HEADER_KEY:
+    case IDM_VIEW_HEADER: PostMessageA(session->optionsPanel, WM_COMMAND, IDC_HEADER_CHECKBOX, 0); break;
+    case IDM_VIEW_BASE64: ToggleViewFlag(session, ShowBase64); break;
+    case IDM_VIEW_COLOUR: ToggleViewFlag(session, UseColour); break;
     default: break;  // every other command is accepted and does nothing
   }
   return 0;
@@ -95,7 +95,7 @@ void MainWindowKey(HWND mainWindow, SessionRecord* session, WPARAM vk) {
     case VK_DOWN: SendMessageA(session->viewer, WM_VSCROLL, SB_LINEDOWN, 0); break;
     case VK_PRIOR: SendMessageA(session->viewer, WM_VSCROLL, SB_PAGEUP, 0); break;
     case VK_NEXT: SendMessageA(session->viewer, WM_VSCROLL, SB_PAGEDOWN, 0); break;
-    case VK_DELETE: SendMessageA(mainWindow, WM_COMMAND, 408, 0); break;
+    case VK_DELETE: SendMessageA(mainWindow, WM_COMMAND, IDM_DELETE, 0); break;
     default: break;
   }
 }

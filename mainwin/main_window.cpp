@@ -26,7 +26,7 @@ HINSTANCE HostInstance(const SessionRecord* session) { return HostInstanceHandle
 bool RegisterMainWindowClass(const SessionRecord* session) {
   MainWindowClass.hInstance = HostInstance(session);
   MainWindowClass.hCursor = LoadCursorA(nullptr, IDC_SIZENS);
-  MainWindowClass.hIcon = LoadIconA(LibraryInstance, "XR");
+  MainWindowClass.hIcon = LoadIconA(LibraryInstance, XrResourceName);
   return RegisterClassA(&MainWindowClass) != 0;
 }
 
@@ -36,8 +36,8 @@ void CreatePanes(HWND main, SessionRecord* session) {
                                     LibraryInstance, nullptr);
   session->messageList = CreateMessageList(main, session);
   session->optionsPanel = CreateOptionsPanel(main, session);
-  SetMenu(main, LoadMenuA(LibraryInstance, "XR"));
-  session->accelerators = LoadAcceleratorsA(LibraryInstance, "XR");
+  SetMenu(main, LoadMenuA(LibraryInstance, XrResourceName));
+  session->accelerators = LoadAcceleratorsA(LibraryInstance, XrResourceName);
 }
 
 // Lets the panes paint once before the folders are filled, so the window shows at once.

@@ -49,7 +49,7 @@ LRESULT PanelCommand(SessionRecord* session, WPARAM wp, LPARAM lp) {
     ApplyFont(session);
     return 0;
   }
-  if (LOWORD(wp) == HeaderCheckBoxId) ToggleHeader(session);
+  if (LOWORD(wp) == IDC_HEADER_CHECKBOX) ToggleHeader(session);
   return 0;
 }
 
@@ -101,7 +101,7 @@ HWND CreateOptionsPanel(HWND mainWindow, SessionRecord* session) {
       SetWindowLongPtrA(session->folderSelector, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FolderSelectorProc)));
   session->fontNameSelector = CreateChild(panel, "Combobox", CBS_DROPDOWNLIST, 260, 3, 150, 200, 0);
   session->fontSizeSelector = CreateChild(panel, "Combobox", CBS_DROPDOWNLIST, 415, 3, 50, 200, 0);
-  session->headerCheckBox = CreateChild(panel, "Button", BS_CHECKBOX, 480, 4, 80, 20, HeaderCheckBoxId);
+  session->headerCheckBox = CreateChild(panel, "Button", BS_CHECKBOX, 480, 4, 80, 20, IDC_HEADER_CHECKBOX);
   SetWindowTextA(session->headerCheckBox, "&Mit Header");
   FillFontSelectors(session);
   SelectSavedFont(session);

@@ -5,7 +5,6 @@
 #include "common/session_record.h"
 
 constexpr char OptionsPanelClassName[] = "ZEPo";
-constexpr int HeaderCheckBoxId = 901;
 
 // At library start-up: installs the panel's exit procedure and registers the class.
 BOOL RegisterOptionsPanelClass();

@@ -1,12 +1,14 @@
 // Registers the library's resource tables for its instance.
 #include "resources/resources.h"
 
+#include "common/vocabulary.h"
+
 BOOL RegisterLibraryResources(HINSTANCE instance) {
   const RESOURCEENTRYA entries[] = {
-      {RESOURCE_MENU, "XR", XrMenu, XrMenuCount},
-      {RESOURCE_ACCELERATORS, "XR", XrAccelerators, XrAcceleratorCount},
-      {RESOURCE_ICON, "XR", &XrIcon, 1},
-      {RESOURCE_DIALOG, "MMAIL", &MmailDialog, 1},
+      {RESOURCE_MENU, XrResourceName, XrMenu, XrMenuCount},
+      {RESOURCE_ACCELERATORS, XrResourceName, XrAccelerators, XrAcceleratorCount},
+      {RESOURCE_ICON, XrResourceName, &XrIcon, 1},
+      {RESOURCE_DIALOG, MmailDialogName, &MmailDialog, 1},
   };
   return RegisterModuleResources(instance, entries, static_cast<int>(sizeof entries / sizeof entries[0]));
 }

@@ -11,7 +11,4 @@ extern const int XrAcceleratorCount;
 extern const ICONIMAGEA XrIcon;
 extern const DLGTEMPLATEA MmailDialog;
 
-// Dialog item ids of "MMAIL".
-constexpr int IDC_MMAIL_FOLDERS = 101;
-
 BOOL RegisterLibraryResources(HINSTANCE instance);

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/vocabulary.h"
 #include "mailstore/folder_dialog.h"
 #include "panes_fixture.h"
-#include "resources/resources.h"
 #include "support/modal_script.h"
 
 namespace {
