@@ -16,9 +16,8 @@
 
 #include "common/copy_file.h"
 #include "common/session_record.h"
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/message_list.h"
-#include "mailstore/read_marking.h"
 #include "mailstore/summary.h"
 #include "mainwin/main_window.h"
 #include "platform/win32.h"

@@ -6,8 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "entry/create_xr.h"
-#include "entry/startup.h"
+#include "entry/entry.h"
 #include "platform/testing.h"
 
 namespace {

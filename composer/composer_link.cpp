@@ -1,6 +1,6 @@
 // Loading, checking and calling the composer library for one request.
-#include "common/windows.h"
-#include "composer/composer_link.h"
+#include "common/common.h"
+#include "composer/composer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The composer request: what each command writes into section "M".
-#include "common/settings.h"
-#include "composer/composer_link.h"
+#include "common/common.h"
+#include "composer/composer.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
 // GV and CreateXR: the version check with its message box, and a session from the
 // allocation of the SessionRecord to the end of the message loop.
-#include "entry/create_xr.h"
+#include "entry/entry.h"
 
 #include <new>
 
-#include "common/session_record.h"
-#include "common/settings.h"
-#include "common/windows.h"
-#include "mainwin/main_window.h"
+#include "common/common.h"
+#include "mainwin/mainwin.h"
 
 BOOL CheckVersion(HWND caller, BYTE version) {
   if (version == InterfaceVersion) return TRUE;

@@ -1,7 +1,6 @@
 // The library's exports: DllMain, GV and CreateXR, with C linkage; nothing else leaves
 // libxr.so.
-#include "entry/create_xr.h"
-#include "entry/startup.h"
+#include "entry/entry.h"
 
 #define XR_EXPORT extern "C" __attribute__((visibility("default")))
 

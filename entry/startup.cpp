@@ -1,12 +1,11 @@
 // Start-up registers "xMail", "ZEPo" and "ZEPs" in this order; a class that cannot be
 // registered stops the start-up there, and the load fails instead of ending the host.
-#include "entry/startup.h"
+#include "entry/entry.h"
 
-#include "common/library.h"
-#include "panels/options_panel.h"
-#include "panels/status_bar.h"
+#include "common/common.h"
+#include "panels/panels.h"
 #include "resources/resources.h"
-#include "viewer/viewer_window.h"
+#include "viewer/viewer.h"
 
 BOOL StartLibrary(HINSTANCE instance) {
   LibraryInstance = instance;

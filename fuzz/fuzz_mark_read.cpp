@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "mailstore/read_marking.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/summary.h"
 #include "robust/oracles/marked_file.h"
 #include "support/scratch.h"

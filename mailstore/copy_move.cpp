@@ -1,12 +1,10 @@
 // CopyOrMoveMessage and DeleteMessage: the list's selected entry, the file operation, and
 // the entry that takes a removed entry's place.
-#include "mailstore/copy_move.h"
+#include "mailstore/mailstore.h"
 
-#include "common/paths.h"
-#include "common/windows.h"
+#include "common/common.h"
 #include "mailstore/folder_dialog.h"
 #include "mailstore/mail_root.h"
-#include "mailstore/message_item.h"
 #include "mailstore/path_text.h"
 #include "mailstore/store_message.h"
 

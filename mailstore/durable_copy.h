@@ -3,7 +3,7 @@
 // leaves no file behind.
 #pragma once
 
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 
 // Copies `source` from its start into a new temporary file in `folder` (a path with its
 // closing separator), which takes the source's permission bits; its path comes back in

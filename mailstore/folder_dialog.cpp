@@ -2,11 +2,7 @@
 // except the one being shown; OK needs a chosen entry, Cancel in every form chooses none.
 #include "mailstore/folder_dialog.h"
 
-#include "common/library.h"
-#include "common/session_record.h"
-#include "common/settings.h"
-#include "common/windows.h"
-#include "common/vocabulary.h"
+#include "common/common.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // host's texts for its caption and for the delete question.
 #pragma once
 
-#include "common/str255.h"
+#include "common/common.h"
 
 // The text of a key of section "N" of the host's text file; empty when there is none.
 Str255 HostText(LPCSTR key);

@@ -2,9 +2,7 @@
 // the news entries, and the saved selection searched as the combo box searches.
 #include "mailstore/folder_list.h"
 
-#include "common/session_record.h"
-#include "common/settings.h"
-#include "common/vocabulary.h"
+#include "common/common.h"
 #include "mailstore/mail_root.h"
 #include "mailstore/path_text.h"
 

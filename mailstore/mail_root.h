@@ -2,8 +2,7 @@
 // host's mail settings and resolved against the host's base directory.
 #pragma once
 
-#include "common/host_record.h"
-#include "common/str255.h"
+#include "common/common.h"
 
 // The resolved mail root with a closing separator (cut at 255 characters).
 Str255 MailRoot(const HostRecord* host);

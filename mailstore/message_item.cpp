@@ -1,5 +1,5 @@
 // Allocation of the message list's records.
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 
 #include <new>
 

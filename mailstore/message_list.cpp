@@ -2,15 +2,10 @@
 // listing of a folder (ScanFolder, AddMessageItem).
 #include "mailstore/message_list.h"
 
-#include "common/library.h"
-#include "common/numbers.h"
-#include "common/paths.h"
-#include "common/settings.h"
-#include "common/vocabulary.h"
+#include "common/common.h"
 #include "mailstore/mail_root.h"
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/path_text.h"
-#include "mailstore/read_marking.h"
 #include "mailstore/stale_temp.h"
 #include "mailstore/summary.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "common/paths.h"
+#include "common/common.h"
 
 BOOL AppendPathText(CHAR* field, size_t size, std::string_view text) {
   size_t used = strnlen(field, size);

@@ -2,9 +2,9 @@
 // temporary file beside it and flushed once; the temporary file replaces the message
 // only while the message is still the file that was read. So the message is only ever
 // replaced whole, by its marked form, with its mode, owner and group.
-#include "mailstore/read_marking.h"
+#include "mailstore/mailstore.h"
 
-#include "common/paths.h"
+#include "common/common.h"
 #include "mailstore/file_lock.h"
 #include "mailstore/path_text.h"
 #include "mailstore/status_rewrite.h"

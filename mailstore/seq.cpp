@@ -2,8 +2,8 @@
 // number.
 #include "mailstore/seq.h"
 
-#include "common/numbers.h"
-#include "mailstore/message_item.h"
+#include "common/common.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/path_text.h"
 #include "mailstore/temp_file.h"
 

@@ -2,7 +2,7 @@
 // number the next message stored into the folder receives, and the names made from it.
 #pragma once
 
-#include "common/str255.h"
+#include "common/common.h"
 
 constexpr LONG LargestSeq = 2147483647;
 

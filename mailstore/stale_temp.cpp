@@ -2,7 +2,7 @@
 // is far beyond the longest rewrite or copy, so a file that old belongs to no live one.
 #include "mailstore/stale_temp.h"
 
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/path_text.h"
 #include "mailstore/temp_file.h"
 

@@ -5,7 +5,7 @@
 
 #include "mailstore/durable_copy.h"
 #include "mailstore/file_lock.h"
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/path_text.h"
 #include "mailstore/seq.h"
 

@@ -4,8 +4,7 @@
 
 #include <string_view>
 
-#include "common/prefix.h"
-#include "common/text_reader.h"
+#include "common/common.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // reply address, date, read flag) and the file's size.
 #pragma once
 
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 
 // Fills the record whose `path` is set. FALSE when the file cannot be opened (a
 // sub-directory cannot either); otherwise TRUE, whatever the header held.

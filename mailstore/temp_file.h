@@ -5,7 +5,7 @@
 // left), and never a number, so they are never listed as messages.
 #pragma once
 
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 
 // Creates a new temporary file in `folder` (a path with its closing separator), open for
 // writing and shared with nobody. It is the owner's alone, or, with a `model` handle,

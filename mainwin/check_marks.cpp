@@ -1,6 +1,6 @@
 // The check marks of the view menu and the panel's header check box: first from setting
 // "Q", then from every report of the viewer's switches.
-#include "common/vocabulary.h"
+#include "common/common.h"
 #include "mainwin/main_window.h"
 
 namespace {

@@ -1,10 +1,8 @@
 // The main window's commands (menu, accelerators, the list's selection changes) and the
 // keys it handles while it has the focus.
-#include "common/vocabulary.h"
-#include "composer/composer_link.h"
-#include "mailstore/copy_move.h"
-#include "mailstore/message_item.h"
-#include "mailstore/read_marking.h"
+#include "common/common.h"
+#include "composer/composer.h"
+#include "mailstore/mailstore.h"
 #include "mainwin/main_window.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // lines by path, and releasing a line's record.
 #include <cstdio>
 
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 #include "mainwin/main_window.h"
 
 namespace {

@@ -2,13 +2,10 @@
 // and the window procedure for everything but commands and keys.
 #include "mainwin/main_window.h"
 
-#include "common/library.h"
-#include "common/settings.h"
-#include "common/vocabulary.h"
-#include "mailstore/message_list.h"
-#include "panels/options_panel.h"
-#include "panels/status_bar.h"
-#include "viewer/viewer_window.h"
+#include "common/common.h"
+#include "mailstore/mailstore.h"
+#include "panels/panels.h"
+#include "viewer/viewer.h"
 
 bool LoopEnd = false;
 bool Dragging = false;

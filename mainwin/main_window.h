@@ -1,9 +1,8 @@
-// The main window "ZEP_XR": its class, its creation with the four panes, the message
-// loop, and the window procedure's parts (layout, splitter, list lines, commands).
+// The main window "ZEP_XR" within mainwin/: its class, the message loop's flags, and the
+// parts of its window procedure (layout, splitter, list lines, commands, check marks).
 #pragma once
 
-#include "common/session_record.h"
-#include "platform/win32.h"
+#include "mainwin/mainwin.h"
 
 constexpr char MainWindowClassName[] = "ZEP_XR";
 constexpr char MainWindowCaption[] = "Depeschenhaus";
@@ -12,11 +11,6 @@ constexpr char MainWindowCaption[] = "Depeschenhaus";
 // a splitter drag is under way between press and release.
 extern bool LoopEnd;
 extern bool Dragging;
-
-// Registers the class, creates the main window and its panes, runs the message loop
-// until the window is closed, unregisters the class. A quit message that ends the loop
-// closes the window first and is posted again for the host's loop.
-void RunMainWindow(SessionRecord* session);
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -1,6 +1,6 @@
 // The main window's placement and the list height, restored from section "XR" at
 // creation and saved when the window is destroyed.
-#include "common/settings.h"
+#include "common/common.h"
 #include "mainwin/main_window.h"
 
 void RestorePlacement(HWND mainWindow, SessionRecord* session) {

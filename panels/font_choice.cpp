@@ -1,8 +1,6 @@
 // The font of the message list and the viewer: the installed face names and the eight
 // sizes offered, the saved choice, and ApplyFont building and handing out the font.
-#include "common/numbers.h"
-#include "common/settings.h"
-#include "common/windows.h"
+#include "common/common.h"
 #include "panels/options_panel.h"
 
 namespace {

@@ -2,10 +2,8 @@
 // selector's replacement procedure.
 #include "panels/options_panel.h"
 
-#include "common/library.h"
-#include "common/settings.h"
-#include "common/vocabulary.h"
-#include "mailstore/folder_list.h"
+#include "common/common.h"
+#include "mailstore/mailstore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The status bar's class, creation and window procedure.
-#include "panels/status_bar.h"
+#include "panels/panels.h"
 
-#include "common/library.h"
+#include "common/common.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The accelerator table "XR". Entries without FVIRTKEY are characters, so Alt + "x"
 // closes while Alt + "X" (Shift or Caps Lock) goes to the host.
-#include "common/vocabulary.h"
+#include "common/common.h"
 #include "resources/resources.h"
 
 namespace {

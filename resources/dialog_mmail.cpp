@@ -1,6 +1,6 @@
 // The dialog "MMAIL": the list of target folders for copying and moving, with OK and
 // Cancel. Units are dialog units; the caption is set when the dialog opens.
-#include "common/vocabulary.h"
+#include "common/common.h"
 #include "resources/resources.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The menu "XR": four drop-downs with the commands of the message centre. Texts are
 // Windows-1252; the text after a tab is the shortcut shown.
-#include "common/vocabulary.h"
+#include "common/common.h"
 #include "resources/resources.h"
 
 const MENUITEMTEMPLATEA XrMenu[] = {

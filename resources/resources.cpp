@@ -1,7 +1,7 @@
 // Registers the library's resource tables for its instance.
 #include "resources/resources.h"
 
-#include "common/vocabulary.h"
+#include "common/common.h"
 
 BOOL RegisterLibraryResources(HINSTANCE instance) {
   const RESOURCEENTRYA entries[] = {

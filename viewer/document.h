@@ -2,8 +2,7 @@
 // and each part's chain of display lines, all referring to the text by offset.
 #pragma once
 
-#include "common/str255.h"
-#include "common/vocabulary.h"
+#include "common/common.h"
 #include "platform/win32.h"
 
 enum LineKind : BYTE {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/prefix.h"
+#include "common/common.h"
 
 namespace {
 

@@ -3,8 +3,7 @@
 // main window forwards, the wheel) and the focus rule.
 #include "viewer/viewer_window.h"
 
-#include "common/library.h"
-#include "common/vocabulary.h"
+#include "common/common.h"
 #include "viewer/layout.h"
 #include "viewer/load_message.h"
 #include "viewer/paint.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mailstore/copy_move.h"
+#include "mailstore/mailstore.h"
 #include "panes_fixture.h"
 #include "support/modal_script.h"
 

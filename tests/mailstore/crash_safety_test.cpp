@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mailstore/read_marking.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/seq.h"
 #include "mailstore/store_message.h"
 #include "mailstore/temp_file.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mailstore/read_marking.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/store_message.h"
 #include "platform/testing.h"
 #include "store_fixture.h"

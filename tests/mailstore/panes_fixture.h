@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 #include "store_fixture.h"
 #include "support/window_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mailstore/read_marking.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/summary.h"
 #include "platform/testing.h"
 #include "store_fixture.h"

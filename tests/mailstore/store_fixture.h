@@ -9,7 +9,7 @@
 
 #include "common/host_record.h"
 #include "common/session_record.h"
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 #include "support/fixtures.h"
 
 namespace xrtest {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/numbers.h"
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/store_fixture.h"
 #include "robust/oracles/document_rules.h"
 #include "robust/oracles/marked_file.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "mailstore/message_item.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/store_fixture.h"
 #include "support/window_fixture.h"
 #include "viewer/document.h"

@@ -6,8 +6,7 @@
 #include <deque>
 
 #include "common/vocabulary.h"
-#include "entry/create_xr.h"
-#include "entry/startup.h"
+#include "entry/entry.h"
 
 namespace xrtest {
 namespace {

@@ -2,10 +2,9 @@
 // LoadLibraryA, a host record that is too short, and a start-up that fails half way.
 #include <sys/mman.h>
 
-#include "entry/create_xr.h"
-#include "entry/startup.h"
+#include "entry/entry.h"
 #include "panels/options_panel.h"
-#include "panels/status_bar.h"
+#include "panels/panels.h"
 #include "support/window_fixture.h"
 #include "viewer/viewer_window.h"
 

@@ -1,9 +1,9 @@
-// The composer link: the request written into section "M" of the settings file, and one
-// call of the composer library the host names - loaded, checked, called, unloaded.
+// The face of composer/, the composer link: the request written into section "M" of the
+// settings file, and one call of the composer library the host names - loaded, checked,
+// called, unloaded.
 #pragma once
 
-#include "common/session_record.h"
-#include "mailstore/message_item.h"
+#include "common/common.h"
 
 enum class ComposerRequest { NewMessage, Forward, ReplyToSender };
 

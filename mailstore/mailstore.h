@@ -1,0 +1,45 @@
+// The face of mailstore/: the folder selector's entries, the message list box and its
+// records, read marking, and copying, moving and deleting the selected message.
+#pragma once
+
+#include "common/common.h"
+
+// ---- the folder selector: one "Mail:" entry per mail folder under the mail root, in the
+// order of the directory listing, then the two news entries
+
+// Fills the selector, selects the entry listed last (or the first one) and posts
+// XRM_LOADFOLDER with its index to the session's message list.
+void FillFolderList(HWND folderSelector);
+
+// ---- the message list: the owner-drawn, sorted list box with one entry per message file
+// of the folder the folder selector names; each entry refers to its MessageItem
+
+// Creates the list box as a child of the main window, takes over its window procedure
+// and keeps the session in its user data. Tab gives the focus to the main window; Delete
+// sends it IDM_DELETE first; XRM_LOADFOLDER lists the folder.
+HWND CreateMessageList(HWND mainWindow, SessionRecord* session);
+
+// A zero-filled record (empty texts, size 0, unread), or none when memory is exhausted.
+// The list owns its records; the main window releases one when its entry goes.
+MessageItem* NewMessageItem();
+void FreeMessageItem(MessageItem* item);
+
+// ---- read marking: the status line "Status: Read" written into an unread message's file,
+// so that it is listed as read from then on
+
+// The new value of the record's `read`: 1 when the file on disk now holds the status line,
+// 0 when it was left as it was (a "NoMark" entry in its folder, a file that is gone or is
+// no file, a symbolic link, a file with several hard links, a read-only file, a file that
+// another program holds locked or changes while it is being marked, a file with line
+// feeds only, any failure on the way).
+BYTE MarkRead(const MessageItem* item);
+
+// ---- copying, moving and deleting the message selected in the message list
+
+enum CopyMode { CopyMode_Copy, CopyMode_Move };
+
+// Asks for the target folder and stores the selected message there under the folder's
+// next SEQ number; a move removes the entry once its file has been deleted.
+void CopyOrMoveMessage(SessionRecord* session, CopyMode mode);
+// Asks the host's question "C" and deletes the selected message's file and entry.
+void DeleteMessage(SessionRecord* session);
