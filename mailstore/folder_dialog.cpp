@@ -3,16 +3,15 @@
 #include "mailstore/folder_dialog.h"
 
 #include "common/common.h"
+#include "mailstore/folder_list.h"
 
 namespace {
 
 // The dialog's request and answer, reached through the dialog's user slot.
 struct FolderChoice {
-  LPCSTR modeLetter;
+  const TextSetting* caption;
   Str255 folder;
 };
-
-constexpr size_t FolderPrefixLength = 5;  // "Mail:"
 
 FolderChoice* ChoiceOf(HWND dialog) { return reinterpret_cast<FolderChoice*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
@@ -26,8 +25,8 @@ void FillFolderChoices(HWND dialog) {
     if (i == shown || length <= 0 || length > static_cast<LRESULT>(Str255::MaxLength)) continue;
     CHAR entry[Str255::MaxLength + 1] = "";
     SendMessageA(selector, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
-    if (entry[0] != 'M') continue;
-    LPCSTR name = length > static_cast<LRESULT>(FolderPrefixLength) ? entry + FolderPrefixLength : "";
+    LPCSTR name = MailEntryFolder(entry);
+    if (!name) continue;
     SendDlgItemMessageA(dialog, IDC_MMAIL_FOLDERS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   }
 }
@@ -36,7 +35,7 @@ void OpenFolderDialog(HWND dialog, FolderChoice* choice) {
   SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(choice));
   CentreWindow(dialog);
   CHAR caption[Str255::MaxLength + 1];
-  HostText(choice->modeLetter).copy_to(caption, sizeof caption);
+  HostText(*choice->caption).copy_to(caption, sizeof caption);
   SetWindowTextA(dialog, caption);
   FillFolderChoices(dialog);
 }
@@ -82,10 +81,10 @@ intptr_t CALLBACK FolderDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 
 }  // namespace
 
-Str255 HostText(LPCSTR key) { return ReadSettingText(Session->host->textFile, SECTION_N, key, ""); }
+Str255 HostText(const TextSetting& text) { return ReadSettingText(Session->host->textFile, text); }
 
-Str255 ChooseFolder(LPCSTR modeLetter) {
-  FolderChoice choice{modeLetter, Str255()};
+Str255 ChooseFolder(const TextSetting& caption) {
+  FolderChoice choice{&caption, Str255()};
   HWND owner = HostWindowHandle(Session->host->mainWindow);
   if (DialogBoxParamA(LibraryInstance, MmailDialogName, owner, FolderDialogProc, reinterpret_cast<LPARAM>(&choice)) != IDOK)
     return Str255();

@@ -4,8 +4,9 @@
 
 #include "common/common.h"
 
-// The text of a key of section "N" of the host's text file; empty when there is none.
-Str255 HostText(LPCSTR key);
-// Runs the dialog modally, owned by the main window, captioned with HostText of the mode
-// letter ("A" copy, "B" move); the chosen folder's name, or an empty text.
-Str255 ChooseFolder(LPCSTR modeLetter);
+// A text of section "N" of the host's text file (N_COPY_CAPTION, N_MOVE_CAPTION,
+// N_DELETE_QUESTION); empty when there is none.
+Str255 HostText(const TextSetting& text);
+// Runs the dialog modally, owned by the main window, captioned with the host's text
+// (N_COPY_CAPTION or N_MOVE_CAPTION); the chosen folder's name, or an empty text.
+Str255 ChooseFolder(const TextSetting& caption);

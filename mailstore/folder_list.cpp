@@ -2,6 +2,8 @@
 // the news entries, and the saved selection searched as the combo box searches.
 #include "mailstore/folder_list.h"
 
+#include <cstring>
+
 #include "common/common.h"
 #include "mailstore/mail_root.h"
 #include "mailstore/path_text.h"
@@ -42,11 +44,16 @@ LRESULT SelectSavedFolder(HWND folderSelector, const Str255& saved) {
 
 void AddFolderEntry(HWND folderSelector, const WIN32_FIND_DATAA& entry) {
   if (entry.cFileName[0] == '.' || !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-  Str255 text("Mail:");
+  Str255 text(MailEntryPrefix);
   text.append(CStringToText(entry.cFileName).view());
   CHAR item[Str255::MaxLength + 1];
   text.copy_to(item, sizeof item);
   SendMessageA(folderSelector, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+}
+
+LPCSTR MailEntryFolder(LPCSTR entry) {
+  const size_t prefix = sizeof MailEntryPrefix - 1;
+  return std::strncmp(entry, MailEntryPrefix, prefix) == 0 ? entry + prefix : nullptr;
 }
 
 void FillFolderList(HWND folderSelector) {

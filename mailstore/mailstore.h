@@ -19,6 +19,12 @@ void FillFolderList(HWND folderSelector);
 // sends it IDM_DELETE first; XRM_LOADFOLDER lists the folder.
 HWND CreateMessageList(HWND mainWindow, SessionRecord* session);
 
+// The record of the list's entry `index`; none when the list has no such entry.
+MessageItem* ItemAt(HWND list, LRESULT index);
+// The selected message: the record of the list's selected entry, and its index in
+// `index` when one is given; none when no entry is selected or it has no record.
+MessageItem* SelectedMessage(HWND list, LRESULT* index = nullptr);
+
 // A zero-filled record (empty texts, size 0, unread), or none when memory is exhausted.
 // The list owns its records; the main window releases one when its entry goes.
 MessageItem* NewMessageItem();
@@ -41,5 +47,5 @@ enum CopyMode { CopyMode_Copy, CopyMode_Move };
 // Asks for the target folder and stores the selected message there under the folder's
 // next SEQ number; a move removes the entry once its file has been deleted.
 void CopyOrMoveMessage(SessionRecord* session, CopyMode mode);
-// Asks the host's question "C" and deletes the selected message's file and entry.
+// Asks the host's question (N_DELETE_QUESTION) and deletes the selected message's file and entry.
 void DeleteMessage(SessionRecord* session);

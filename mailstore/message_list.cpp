@@ -3,6 +3,7 @@
 #include "mailstore/message_list.h"
 
 #include "common/common.h"
+#include "mailstore/folder_list.h"
 #include "mailstore/mail_root.h"
 #include "mailstore/mailstore.h"
 #include "mailstore/path_text.h"
@@ -18,27 +19,16 @@ WNDPROC ListBoxProc = nullptr;
 
 SessionRecord* SessionOf(HWND list) { return reinterpret_cast<SessionRecord*>(GetWindowLongPtrA(list, GWLP_USERDATA)); }
 
-MessageItem* ItemAt(HWND list, LRESULT index) {
-  LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-  return data == LB_ERR ? nullptr : reinterpret_cast<MessageItem*>(data);
-}
-
 void FocusMainWindow(HWND list) {
   SessionRecord* session = SessionOf(list);
   if (session) SetFocus(HostWindowHandle(session->host->mainWindow));
 }
 
-// The mail root, the folder name after the entry's first colon, and a separator. FALSE
-// when the entry has no colon or the path does not fit the field.
-BOOL SetFolderPath(SessionRecord* session, LPCSTR entryText) {
-  LPCSTR colon = entryText;
-  while (*colon && *colon != ':') ++colon;
-  if (!*colon) return FALSE;
+// The folder's path becomes the session's folder path; FALSE, with the session's path as
+// it was, when it does not fit the field.
+BOOL SetFolderPath(SessionRecord* session, LPCSTR folderName) {
   CHAR path[sizeof session->folderPath];
-  const CHAR separator[] = {PathSeparator(), '\0'};
-  if (!SetPathText(path, sizeof path, MailRoot(session->host).view()) ||
-      !AppendPathText(path, sizeof path, colon + 1) || !AppendPathText(path, sizeof path, separator))
-    return FALSE;
+  if (!SetMailFolderPath(path, sizeof path, session->host, folderName)) return FALSE;
   SetPathText(session->folderPath, sizeof session->folderPath, path);
   return TRUE;
 }
@@ -118,13 +108,25 @@ LRESULT CALLBACK MessageListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
   return CallWindowProcA(ListBoxProc, hwnd, message, wParam, lParam);
 }
 
+MessageItem* ItemAt(HWND list, LRESULT index) {
+  LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+  return data == LB_ERR ? nullptr : reinterpret_cast<MessageItem*>(data);
+}
+
+MessageItem* SelectedMessage(HWND list, LRESULT* index) {
+  LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
+  if (index) *index = selected;
+  return selected == LB_ERR ? nullptr : ItemAt(list, selected);
+}
+
 void ScanFolder(SessionRecord* session) {
   SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   SendMessageA(session->messageList, LB_RESETCONTENT, 0, 0);
   CHAR text[FolderTextSize] = "";
   GetWindowTextA(session->folderSelector, text, sizeof text);
   WriteSettingText(session->host->settingsFile, XR_LAST_FOLDER, CStringToText(text));
-  if (text[0] == 'M' && SetFolderPath(session, text)) ListFolder(session);
+  LPCSTR folderName = MailEntryFolder(text);
+  if (folderName && SetFolderPath(session, folderName)) ListFolder(session);
   ShowFirstUnread(session);
   SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 }

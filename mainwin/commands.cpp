@@ -7,17 +7,9 @@
 
 namespace {
 
-MessageItem* SelectedMessage(const SessionRecord* session) {
-  LRESULT index = SendMessageA(session->messageList, LB_GETCURSEL, 0, 0);
-  if (index == LB_ERR) return nullptr;
-  LRESULT data = SendMessageA(session->messageList, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-  if (data == LB_ERR) return nullptr;
-  return reinterpret_cast<MessageItem*>(data);
-}
-
 // Shows the selected message and marks it read; its line turns from blue at once.
 void ShowSelectedMessage(const SessionRecord* session) {
-  MessageItem* item = SelectedMessage(session);
+  MessageItem* item = SelectedMessage(session->messageList);
   if (!item) return;
   PostMessageA(session->viewer, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(item));
   if (item->read) return;
@@ -36,7 +28,7 @@ void ToggleViewFlag(const SessionRecord* session, DWORD flag) {
 }
 
 void Compose(HWND mainWindow, const SessionRecord* session, ComposerRequest kind) {
-  if (WriteComposerRequest(session, kind, SelectedMessage(session))) {
+  if (WriteComposerRequest(session, kind, SelectedMessage(session->messageList))) {
     ComposeRequest(mainWindow, session->host);
     SetFocus(session->messageList);
   }

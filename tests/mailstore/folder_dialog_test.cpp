@@ -57,7 +57,7 @@ TEST_F(FolderDialogTest, OffersEveryMailFolderButTheOneShown) {
                                 t::press(VK_DOWN);
                               },
                               [&] { t::press(VK_DOWN); }, xrtest::key(VK_RETURN)});
-  EXPECT_EQ(std::string(ChooseFolder("A").view()), "zeta");
+  EXPECT_EQ(std::string(ChooseFolder(N_COPY_CAPTION).view()), "zeta");
   EXPECT_EQ(joined(seen), joined({"archiv", "zeta"}));
 }
 
@@ -68,16 +68,19 @@ TEST_F(FolderDialogTest, WithANewsEntryShownEveryMailFolderIsOffered) {
     seen = offered();
     t::press(VK_ESCAPE);
   }});
-  EXPECT_TRUE(ChooseFolder("B").empty());
+  EXPECT_TRUE(ChooseFolder(N_MOVE_CAPTION).empty());
   EXPECT_EQ(joined(seen), joined({"archiv", "priv", "zeta"}));
 }
 
 TEST_F(FolderDialogTest, TheCaptionIsTheHostsTextForTheMode) {
   struct Row {
-    const char* mode;
+    const TextSetting* mode;
     bool texts;
     const char* caption;
-  } rows[] = {{"A", true, "Kopieren nach"}, {"B", true, "Verschieben nach"}, {"A", false, ""}, {"B", false, ""}};
+  } rows[] = {{&N_COPY_CAPTION, true, "Kopieren nach"},
+              {&N_MOVE_CAPTION, true, "Verschieben nach"},
+              {&N_COPY_CAPTION, false, ""},
+              {&N_MOVE_CAPTION, false, ""}};
   for (const Row& row : rows) {
     std::remove(store.text_file().c_str());
     if (row.texts) {
@@ -89,8 +92,8 @@ TEST_F(FolderDialogTest, TheCaptionIsTheHostsTextForTheMode) {
       seen = caption();
       t::press(VK_ESCAPE);
     }});
-    ChooseFolder(row.mode);
-    EXPECT_EQ(seen, row.caption) << row.mode << " texts " << row.texts;
+    ChooseFolder(*row.mode);
+    EXPECT_EQ(seen, row.caption) << row.mode->key << " texts " << row.texts;
   }
 }
 
@@ -102,7 +105,7 @@ TEST_F(FolderDialogTest, OpensInTheMiddleOfTheScreenOwnedByTheMainWindow) {
     owner = GetWindow(dialog(), GW_OWNER);
     t::press(VK_ESCAPE);
   }});
-  ChooseFolder("A");
+  ChooseFolder(N_COPY_CAPTION);
   GetWindowRect(GetDesktopWindow(), &desktop);
   EXPECT_EQ(r.left, (desktop.right - (r.right - r.left)) / 2);
   EXPECT_EQ(r.top, (desktop.bottom - (r.bottom - r.top)) / 2);
@@ -120,7 +123,7 @@ TEST_F(FolderDialogTest, OkWithoutAChosenFolderKeepsTheDialogOpen) {
                                 t::press(VK_DOWN);
                               },
                               xrtest::key(VK_RETURN)});
-  EXPECT_EQ(std::string(ChooseFolder("A").view()), "archiv");
+  EXPECT_EQ(std::string(ChooseFolder(N_COPY_CAPTION).view()), "archiv");
   EXPECT_NE(first, nullptr);
   EXPECT_EQ(after, first);
 }
@@ -135,7 +138,7 @@ TEST_F(FolderDialogTest, ADoubleClickInTheListDoesNothingOfItsOwn) {
                                 after = dialog();
                                 t::press(VK_ESCAPE);
                               }});
-  EXPECT_TRUE(ChooseFolder("A").empty());
+  EXPECT_TRUE(ChooseFolder(N_COPY_CAPTION).empty());
   EXPECT_EQ(after, first);
 }
 
@@ -150,7 +153,7 @@ TEST_F(FolderDialogTest, EveryWayOfCancellingChoosesNothing) {
   };
   for (const Row& row : rows) {
     xrtest::ModalScript script({xrtest::key(VK_DOWN), row.cancel});
-    EXPECT_TRUE(ChooseFolder("B").empty()) << row.label;
+    EXPECT_TRUE(ChooseFolder(N_MOVE_CAPTION).empty()) << row.label;
     EXPECT_EQ(t::modal_window(), nullptr) << row.label;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "common/vocabulary.h"
 #include "mailstore/folder_list.h"
+#include "mailstore/mail_root.h"
 #include "panes_fixture.h"
 
 namespace {
@@ -125,6 +126,42 @@ TEST_F(FolderListTest, AFolderNameIsCutWithItsEntryAt255Characters) {
   store.folder(name);
   FillFolderList(selector);
   EXPECT_EQ(joined(selector_entries()), joined(with_news({"Mail:" + name.substr(0, 250)})));
+}
+
+// The rule by which the listing and the folder dialog both take an entry's folder.
+TEST(MailEntries, AMailEntrysFolderIsWhatFollowsItsPrefix) {
+  const struct {
+    const char* entry;
+    const char* folder;  // nullptr: no mail entry
+  } rows[] = {
+      {"Mail:priv", "priv"}, {"Mail:a:b", "a:b"}, {"Mail:", ""}, {"News: ampr.de.talk", nullptr},
+      {"mail:priv", nullptr}, {"Mai", nullptr}, {"", nullptr},
+  };
+  for (const auto& row : rows) {
+    LPCSTR folder = MailEntryFolder(row.entry);
+    if (row.folder) {
+      EXPECT_STREQ(folder, row.folder) << row.entry;
+    } else {
+      EXPECT_EQ(folder, nullptr) << row.entry;
+    }
+  }
+}
+
+// The path of a listed folder and of a copy's target: the mail root, the name and a
+// separator, refused whole when it does not fit its field.
+TEST_F(FolderListTest, AMailFolderPathIsTheRootTheNameAndASeparator) {
+  const size_t room = MessagePathSize - 1 - store.root().size() - 1;
+  const struct {
+    std::string name;
+    bool fits;
+  } rows[] = {{"priv", true}, {std::string(room, 'n'), true}, {std::string(room + 1, 'n'), false}};
+  for (const auto& row : rows) {
+    CHAR path[MessagePathSize] = "";
+    EXPECT_EQ(SetMailFolderPath(path, sizeof path, &store.host(), row.name), row.fits) << row.name.size();
+    if (row.fits) {
+      EXPECT_EQ(std::string(path), store.root() + row.name + "/") << row.name.size();
+    }
+  }
 }
 
 }  // namespace

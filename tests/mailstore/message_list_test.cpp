@@ -129,6 +129,28 @@ TEST_F(MessageListTest, RecordsHoldTheSummaryAndTheFullPath) {
   EXPECT_EQ(std::string(store.session().folderPath), folder);
 }
 
+// What the commands act on: the selected entry's record, and its index for the entry
+// that takes a removed one's place.
+TEST_F(MessageListTest, TheSelectedMessageIsTheSelectedEntrysRecord) {
+  for (const char* name : {"00000001", "00000002", "00000003"}) store.message(folder, name, kRead);
+  fill_and_list();
+  ASSERT_EQ(listed().size(), 3u);
+  const struct {
+    LRESULT select;
+    int item;  // -1: none
+  } rows[] = {{1, 1}, {2, 2}, {-1, -1}, {0, 0}};
+  for (const auto& row : rows) {
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row.select), 0);
+    LRESULT index = 7;
+    MessageItem* selected = SelectedMessage(list, &index);
+    EXPECT_EQ(selected, row.item < 0 ? nullptr : item(row.item)) << row.select;
+    EXPECT_EQ(SelectedMessage(list), selected) << row.select;
+    EXPECT_EQ(index, row.item < 0 ? LB_ERR : row.item) << row.select;
+    EXPECT_EQ(ItemAt(list, row.select), row.item < 0 ? nullptr : item(row.item)) << row.select;
+  }
+  EXPECT_EQ(ItemAt(list, 3), nullptr) << "past the last entry";
+}
+
 TEST_F(MessageListTest, MarksTheShownMessageOnlyWhenMarkingIsAllowed) {
   store.message(folder, "00000001", kUnread);
   xrtest::write_file(folder + "NoMark", "");
