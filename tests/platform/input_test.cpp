@@ -155,11 +155,12 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskForThem) {
     Recorder::clear();
     t::double_click(h, POINT{20, 20});
     t::run_until_idle();
-    auto seen = Recorder::messages(h, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
-    std::vector<UINT> expected =
-        class_style ? std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK} : std::vector<UINT>{WM_LBUTTONDOWN,
-                                                                                             WM_LBUTTONDOWN};
-    EXPECT_EQ(seen, expected) << Recorder::names(seen);
+    // Both presses at the point clicked, with the left button down.
+    const LPARAM at = MAKELPARAM(20, 20);
+    UINT second = class_style ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    EXPECT_TRUE(Recorder::sequence(h, {{WM_LBUTTONDOWN, MK_LBUTTON, at}, {second, MK_LBUTTON, at}},
+                                   {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}))
+        << "class style " << class_style;
   }
 }
 

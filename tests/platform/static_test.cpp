@@ -26,8 +26,10 @@ TEST_F(Statics, ClicksGoThroughToTheParent) {
   Recorder::clear();
   t::click(label, POINT{5, 5});
   t::run_until_idle();
-  EXPECT_EQ(Recorder::messages(parent, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
-            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  // At the point clicked, in the parent's coordinates.
+  const LPARAM at = MAKELPARAM(15, 15);
+  EXPECT_TRUE(Recorder::sequence(parent, {{WM_LBUTTONDOWN, MK_LBUTTON, at}, {WM_LBUTTONUP, 0, at}},
+                                 {WM_LBUTTONDOWN, WM_LBUTTONUP}));
   EXPECT_EQ(SendMessageA(label, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
 }
 

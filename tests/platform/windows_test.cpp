@@ -30,9 +30,12 @@ TEST_F(Windows, ClassNamesAreCaseBlindPerInstance) {
 TEST_F(Windows, CreationAndDestructionSequences) {
   HWND parent = top(0, 0, 200, 100, WS_POPUP);
   HWND kid = child(parent, 0, 0, 50, 50);
-  auto created = Recorder::messages(kid);
-  std::vector<UINT> expected{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW};
-  EXPECT_EQ(created, expected) << Recorder::names(created);
+  // A visible child: its size restored and its place in the parent, then shown.
+  EXPECT_TRUE(Recorder::sequence(kid, {{WM_NCCREATE},
+                                       {WM_CREATE},
+                                       {WM_SIZE, SIZE_RESTORED, MAKELPARAM(50, 50)},
+                                       {WM_MOVE, 0, MAKELPARAM(0, 0)},
+                                       {WM_SHOWWINDOW, TRUE, 0}}));
   Recorder::clear();
   DestroyWindow(parent);
   std::vector<std::pair<HWND, UINT>> order;

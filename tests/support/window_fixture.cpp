@@ -1,6 +1,7 @@
 // The recording window class and the clean-window-system fixture.
 #include "support/window_fixture.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -63,8 +64,42 @@ const char* name_of(UINT m) {
     case WM_LBUTTONUP: return "WM_LBUTTONUP";
     case WM_LBUTTONDBLCLK: return "WM_LBUTTONDBLCLK";
     case WM_CAPTURECHANGED: return "WM_CAPTURECHANGED";
+    case WM_ENTERMENULOOP: return "WM_ENTERMENULOOP";
+    case WM_EXITMENULOOP: return "WM_EXITMENULOOP";
+    case WM_INITMENU: return "WM_INITMENU";
+    case WM_INITMENUPOPUP: return "WM_INITMENUPOPUP";
     default: return nullptr;
   }
+}
+
+std::string message_name(UINT m) {
+  if (const char* n = name_of(m)) return n;
+  std::ostringstream s;
+  s << "0x" << std::hex << m;
+  return s.str();
+}
+
+std::string shown(const Recorded& r) {
+  std::ostringstream s;
+  s << message_name(r.msg) << "(0x" << std::hex << r.wp << ", 0x" << r.lp << ')';
+  return s.str();
+}
+
+// An expected message as the test states it; "*" for a parameter it leaves open.
+std::string shown(const Expected& e) {
+  std::ostringstream s;
+  s << message_name(e.msg) << '(' << std::hex;
+  if (e.wp)
+    s << "0x" << *e.wp;
+  else
+    s << '*';
+  s << ", ";
+  if (e.lp)
+    s << "0x" << *e.lp;
+  else
+    s << '*';
+  s << ')';
+  return s.str();
 }
 
 }  // namespace
@@ -86,14 +121,32 @@ std::vector<UINT> Recorder::messages(HWND hwnd, std::vector<UINT> only) {
 
 std::string Recorder::names(const std::vector<UINT>& messages) {
   std::ostringstream s;
-  for (UINT m : messages) {
-    const char* n = name_of(m);
-    if (n)
-      s << n << ' ';
-    else
-      s << "0x" << std::hex << m << std::dec << ' ';
-  }
+  for (UINT m : messages) s << message_name(m) << ' ';
   return s.str();
+}
+
+::testing::AssertionResult Recorder::sequence(HWND hwnd, const std::vector<Expected>& expected,
+                                              std::vector<UINT> only) {
+  std::vector<Recorded> seen;
+  for (const Recorded& r : log()) {
+    if (hwnd && r.hwnd != hwnd) continue;
+    if (!only.empty() && std::find(only.begin(), only.end(), r.msg) == only.end()) continue;
+    seen.push_back(r);
+  }
+  std::ostringstream why;
+  for (size_t i = 0; i < expected.size() && why.str().empty(); ++i) {
+    const Expected& e = expected[i];
+    if (i >= seen.size())
+      why << "message " << i << " should be " << shown(e) << " but the sequence ends";
+    else if (seen[i].msg != e.msg || (e.wp && seen[i].wp != *e.wp) || (e.lp && seen[i].lp != *e.lp))
+      why << "message " << i << " should be " << shown(e) << " but is " << shown(seen[i]);
+  }
+  if (why.str().empty() && seen.size() > expected.size())
+    why << "after the " << expected.size() << " expected messages comes " << shown(seen[expected.size()]);
+  if (why.str().empty()) return ::testing::AssertionSuccess();
+  why << "\n  recorded:";
+  for (const Recorded& r : seen) why << ' ' << shown(r);
+  return ::testing::AssertionFailure() << why.str();
 }
 
 void Recorder::answer(UINT msg, LRESULT result) { answers()[msg] = result; }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct Recorded {
   LPARAM lp;
 };
 
+// One message of an expected sequence: its number, and its wParam and lParam where the
+// test states them ({} where it does not).
+struct Expected {
+  UINT msg;
+  std::optional<WPARAM> wp = std::nullopt;
+  std::optional<LPARAM> lp = std::nullopt;
+};
+
 // Every window of the class "Recorder" logs its messages here, then answers with
 // DefWindowProcA unless a test installed an answer for that message.
 class Recorder {
@@ -29,6 +38,11 @@ class Recorder {
   // Messages of `hwnd` (all windows when null) in order, restricted to `only` if given.
   static std::vector<UINT> messages(HWND hwnd = nullptr, std::vector<UINT> only = {});
   static std::string names(const std::vector<UINT>& messages);  // for failure output
+  // The messages of `hwnd` (all windows when null), restricted to `only` if given, against
+  // the expected sequence: every number, and every parameter it states. A mismatch says
+  // where, and shows the whole sequence as recorded with its parameters.
+  static ::testing::AssertionResult sequence(HWND hwnd, const std::vector<Expected>& expected,
+                                             std::vector<UINT> only = {});
   static void answer(UINT msg, LRESULT result);                 // until clear_answers()
   static void clear_answers();
   static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
