@@ -10,26 +10,27 @@ namespace t = platform::testing;
 
 namespace {
 
-// The message centre's menu.
-const MENUITEMTEMPLATEA kXr[] = {
+// The layer's own menu: four drop-downs with mnemonics, one of them an umlaut, an entry
+// without one, separators, shortcuts after a tab, and a short first title.
+const MENUITEMTEMPLATEA kMain[] = {
     {MF_POPUP, 0, "&Datei"},
-    {MF_END, 100, "&Schlie\xDF" "en\tAlt+X"},
+    {MF_END, 11, "&Beenden\tAlt+F4"},
     {MF_POPUP, 0, "&Bearbeiten"},
-    {0, 404, "Neu\tF4"},
-    {0, 409, "Antworten an &Absender\tF9"},
-    {0, 410, "Antworten in News&group\tF10"},
-    {0, 402, "&Forward\tF2"},
+    {0, 21, "Widerrufen\tStrg+Z"},
+    {0, 22, "&Wiederholen\tStrg+Y"},
+    {0, 23, "&Suchen und Ersetzen\tStrg+H"},
+    {0, 24, "&Einsetzen\tStrg+V"},
     {MF_SEPARATOR, 0, nullptr},
-    {0, 405, "&Kopieren\tF5"},
-    {0, 406, "&Verschieben\tF6"},
-    {MF_END, 408, "L&\xF6schen\tF8"},
-    {MF_POPUP, 0, "&Anzeige"},
-    {0, 901, "mit &Header\tF12"},
-    {0, 904, "mit &Farbe"},
+    {0, 25, "&Kopieren\tStrg+C"},
+    {0, 26, "&Ausschneiden\tStrg+X"},
+    {MF_END, 27, "L&\xF6schen\tEntf"},
+    {MF_POPUP, 0, "&Ansicht"},
+    {0, 31, "&Raster\tF12"},
+    {0, 32, "&Lineal"},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_END, 902, "&base64-Encoding"},
+    {MF_END, 33, "&Vollbilddarstellung"},
     {MF_POPUP | MF_END, 0, "&Optionen"},
-    {MF_END, 910, "&Markieren"},
+    {MF_END, 41, "&Makros"},
 };
 
 const MENUITEMTEMPLATEA kFlags[] = {
@@ -152,10 +153,10 @@ class Menus : public xrtest::WindowTest {
   void SetUp() override {
     xrtest::WindowTest::SetUp();
     const RESOURCEENTRYA entries[] = {
-        {RESOURCE_MENU, "XR", kXr, count_of(kXr)},
+        {RESOURCE_MENU, "MAIN", kMain, count_of(kMain)},
         {RESOURCE_MENU, "FLAGS", kFlags, count_of(kFlags)},
         {RESOURCE_MENU, "CUT", kCut, count_of(kCut)},
-        {RESOURCE_MENU, "EMPTY", kXr, 0},
+        {RESOURCE_MENU, "EMPTY", kMain, 0},
         {RESOURCE_MENU, "NODATA", nullptr, 3},
         {RESOURCE_MENU, "DEEP", kDeep.data(), static_cast<int>(kDeep.size())},
     };
@@ -167,7 +168,7 @@ class Menus : public xrtest::WindowTest {
   }
 
   // A recording window with a menu bar, painted, with an empty log.
-  HWND window_with_menu(const char* name = "XR", int x = 10, int y = 10) {
+  HWND window_with_menu(const char* name = "MAIN", int x = 10, int y = 10) {
     HWND h = top(x, y, 500, 300);
     EXPECT_TRUE(SetMenu(h, LoadMenuA(instance(), name)));
     t::run_until_idle();
@@ -179,13 +180,13 @@ class Menus : public xrtest::WindowTest {
 // ---------------------------------------------------------------- templates
 
 TEST_F(Menus, TemplateBecomesABarWithItsDropDowns) {
-  HMENU bar = LoadMenuA(instance(), "xr");
+  HMENU bar = LoadMenuA(instance(), "main");
   ASSERT_NE(bar, nullptr) << "resource names are matched without regard to case";
   ASSERT_EQ(GetMenuItemCount(bar), 4);
   const struct {
     int position;
     std::vector<UINT> ids;  // 0: a separator
-  } rows[] = {{0, {100}}, {1, {404, 409, 410, 402, 0, 405, 406, 408}}, {2, {901, 904, 0, 902}}, {3, {910}}};
+  } rows[] = {{0, {11}}, {1, {21, 22, 23, 24, 0, 25, 26, 27}}, {2, {31, 32, 0, 33}}, {3, {41}}};
   for (const auto& row : rows) {
     HMENU sub = GetSubMenu(bar, row.position);
     ASSERT_NE(sub, nullptr) << row.position;
@@ -201,7 +202,7 @@ TEST_F(Menus, TemplateBecomesABarWithItsDropDowns) {
     }
     EXPECT_EQ(ids, row.ids) << row.position;
   }
-  EXPECT_EQ(GetMenuState(bar, 902, MF_BYCOMMAND), 0u) << "commands are found in the drop-downs";
+  EXPECT_EQ(GetMenuState(bar, 33, MF_BYCOMMAND), 0u) << "commands are found in the drop-downs";
 }
 
 TEST_F(Menus, TemplateFlagsAreKept) {
@@ -228,7 +229,7 @@ TEST_F(Menus, BrokenAndMissingTemplates) {
       {"NODATA", instance(), -1, 0, ERROR_INVALID_PARAMETER},
       {"DEEP", instance(), -1, 0, ERROR_INVALID_PARAMETER},
       {"NONE", instance(), -1, 0, ERROR_RESOURCE_NAME_NOT_FOUND},
-      {"XR", reinterpret_cast<HINSTANCE>(0x5150), -1, 0, ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"MAIN", reinterpret_cast<HINSTANCE>(0x5150), -1, 0, ERROR_RESOURCE_NAME_NOT_FOUND},
   };
   for (const auto& row : rows) {
     SetLastError(0);
@@ -247,13 +248,13 @@ TEST_F(Menus, BrokenAndMissingTemplates) {
 }
 
 TEST_F(Menus, DestroyingAMenuDestroysItsDropDowns) {
-  HMENU bar = LoadMenuA(instance(), "XR");
+  HMENU bar = LoadMenuA(instance(), "MAIN");
   HMENU sub = GetSubMenu(bar, 1);
   EXPECT_TRUE(DestroyMenu(bar));
   EXPECT_EQ(GetMenuItemCount(sub), -1);
   EXPECT_EQ(GetMenuItemCount(bar), -1);
   EXPECT_FALSE(DestroyMenu(bar)) << "a destroyed handle is not found again";
-  EXPECT_EQ(CheckMenuItem(bar, 901, MF_CHECKED), static_cast<DWORD>(-1));
+  EXPECT_EQ(CheckMenuItem(bar, 31, MF_CHECKED), static_cast<DWORD>(-1));
 
   HWND h = window_with_menu();
   HMENU attached = GetMenu(h);
@@ -275,7 +276,7 @@ TEST_F(Menus, AttachedBarMovesTheClientAreaDownAndIsDrawn) {
   EXPECT_EQ(t::window_pixel(h, 480, 30), GetSysColor(COLOR_WINDOW)) << "client area before the bar";
   Recorder::clear();
 
-  HMENU bar = LoadMenuA(instance(), "XR");
+  HMENU bar = LoadMenuA(instance(), "MAIN");
   ASSERT_TRUE(SetMenu(h, bar));
   EXPECT_EQ(GetMenu(h), bar);
   RECT after;
@@ -363,7 +364,7 @@ TEST_F(Menus, ANarrowWindowWrapsTheBarOntoFurtherRows) {
   Script script({[&] { t::click_screen(centre(entry(h, 3, 0))); }});
   t::click_screen(centre(wrapped));
   t::run_until_idle();
-  EXPECT_EQ(commands(h), std::vector<WORD>{910}) << "the wrapped item drops its own menu";
+  EXPECT_EQ(commands(h), std::vector<WORD>{41}) << "the wrapped item drops its own menu";
 
   MoveWindow(h, window.left, window.top, item_width(0) + 2 * frame, 300, TRUE);
   t::run_until_idle();
@@ -376,7 +377,7 @@ TEST_F(Menus, ANarrowWindowWrapsTheBarOntoFurtherRows) {
 TEST_F(Menus, SetMenuRefusesChildrenAndUnknownMenus) {
   HWND h = top();
   HWND kid = child(h, 0, 0, 20, 20);
-  HMENU bar = LoadMenuA(instance(), "XR");
+  HMENU bar = LoadMenuA(instance(), "MAIN");
   EXPECT_FALSE(SetMenu(kid, bar));
   EXPECT_FALSE(SetMenu(h, reinterpret_cast<HMENU>(0x4001)));
   EXPECT_EQ(GetMenu(h), nullptr);
@@ -397,21 +398,21 @@ TEST_F(Menus, DrawMenuBarPaintsTheBarAtOnce) {
 }
 
 TEST_F(Menus, CheckMenuItemAnswersWithThePreviousState) {
-  HMENU bar = LoadMenuA(instance(), "XR");
+  HMENU bar = LoadMenuA(instance(), "MAIN");
   HMENU view = GetSubMenu(bar, 2);
   const struct {
     HMENU menu;
     UINT item;
     UINT flags;
     DWORD previous;
-    UINT state_of_901;
-    UINT state_of_904;
+    UINT state_of_31;
+    UINT state_of_32;
   } rows[] = {
-      {bar, 901, MF_BYCOMMAND | MF_CHECKED, MF_UNCHECKED, MF_CHECKED, 0},
-      {bar, 901, MF_BYCOMMAND | MF_CHECKED, MF_CHECKED, MF_CHECKED, 0},
+      {bar, 31, MF_BYCOMMAND | MF_CHECKED, MF_UNCHECKED, MF_CHECKED, 0},
+      {bar, 31, MF_BYCOMMAND | MF_CHECKED, MF_CHECKED, MF_CHECKED, 0},
       {view, 1, MF_BYPOSITION | MF_CHECKED, MF_UNCHECKED, MF_CHECKED, MF_CHECKED},
-      {bar, 901, MF_BYCOMMAND | MF_UNCHECKED, MF_CHECKED, 0, MF_CHECKED},
-      {bar, 901, MF_UNCHECKED, MF_UNCHECKED, 0, MF_CHECKED},
+      {bar, 31, MF_BYCOMMAND | MF_UNCHECKED, MF_CHECKED, 0, MF_CHECKED},
+      {bar, 31, MF_UNCHECKED, MF_UNCHECKED, 0, MF_CHECKED},
       {bar, 999, MF_CHECKED, static_cast<DWORD>(-1), 0, MF_CHECKED},
       {view, 9, MF_BYPOSITION | MF_CHECKED, static_cast<DWORD>(-1), 0, MF_CHECKED},
       {bar, 0, MF_BYCOMMAND | MF_CHECKED, static_cast<DWORD>(-1), 0, MF_CHECKED},
@@ -419,8 +420,8 @@ TEST_F(Menus, CheckMenuItemAnswersWithThePreviousState) {
   int n = 0;
   for (const auto& row : rows) {
     EXPECT_EQ(CheckMenuItem(row.menu, row.item, row.flags), row.previous) << "row " << n;
-    EXPECT_EQ(GetMenuState(bar, 901, MF_BYCOMMAND), row.state_of_901) << "row " << n;
-    EXPECT_EQ(GetMenuState(bar, 904, MF_BYCOMMAND), row.state_of_904) << "row " << n;
+    EXPECT_EQ(GetMenuState(bar, 31, MF_BYCOMMAND), row.state_of_31) << "row " << n;
+    EXPECT_EQ(GetMenuState(bar, 32, MF_BYCOMMAND), row.state_of_32) << "row " << n;
     ++n;
   }
 }
@@ -446,18 +447,15 @@ TEST_F(Menus, AltLetterDropsTheMenuAndKeysChooseAnEntry) {
   EXPECT_EQ(script.played(), 1u);
   EXPECT_EQ(t::modal_window(), nullptr);
   EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_EQ(commands(h), std::vector<WORD>{409});
-  auto seen = Recorder::messages(h, kMenuMessages);
-  EXPECT_EQ(seen, kMenuMessages) << Recorder::names(seen);
-  for (const auto& r : Recorder::log()) {
-    if (r.msg == WM_INITMENU) {
-      EXPECT_EQ(r.wp, reinterpret_cast<WPARAM>(GetMenu(h)));
-    }
-    if (r.msg == WM_INITMENUPOPUP) {
-      EXPECT_EQ(r.wp, reinterpret_cast<WPARAM>(edit));
-      EXPECT_EQ(LOWORD(r.lp), 1);
-    }
-  }
+  EXPECT_EQ(commands(h), std::vector<WORD>{22});
+  // The bar's loop, not a pop-up's; the bar, then the drop-down of item 1; the command.
+  EXPECT_TRUE(Recorder::sequence(h,
+                                 {{WM_ENTERMENULOOP, FALSE, 0},
+                                  {WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(h)), 0},
+                                  {WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, FALSE)},
+                                  {WM_EXITMENULOOP, FALSE, 0},
+                                  {WM_COMMAND, MAKEWPARAM(22, 0), 0}},
+                                 kMenuMessages));
   EXPECT_EQ(screen_pixel(title.left + 1, title.top + 1), GetSysColor(COLOR_MENU)) << "the highlight goes";
 }
 
@@ -468,24 +466,24 @@ TEST_F(Menus, KeysMoveThroughTheMenu) {
     std::vector<std::vector<Key>> waits;  // keys played at each wait of the menu loop
     std::vector<WORD> commands;
   } rows[] = {
-      {"the first entry is hot: Enter chooses it", {'B', t::alt}, {{{VK_RETURN}}}, {404}},
-      {"Down Enter", {'B', t::alt}, {{{VK_DOWN}, {VK_RETURN}}}, {409}},
-      {"Up from the first wraps to the last", {'B', t::alt}, {{{VK_UP}, {VK_RETURN}}}, {408}},
-      {"Down skips the separator", {'B', t::alt}, {{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}}}, {405}},
-      {"Down round the end", {'A', t::alt}, {{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}}}, {901}},
-      {"a letter chooses its entry", {'B', t::alt}, {{{'K'}}}, {405}},
-      {"an umlaut mnemonic", {'B', t::alt}, {{{0, t::none, 0xF6}}}, {408}},
-      {"a capital umlaut too", {'B', t::alt}, {{{0, t::none, 0xD6}}}, {408}},
+      {"the first entry is hot: Enter chooses it", {'B', t::alt}, {{{VK_RETURN}}}, {21}},
+      {"Down Enter", {'B', t::alt}, {{{VK_DOWN}, {VK_RETURN}}}, {22}},
+      {"Up from the first wraps to the last", {'B', t::alt}, {{{VK_UP}, {VK_RETURN}}}, {27}},
+      {"Down skips the separator", {'B', t::alt}, {{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}}}, {25}},
+      {"Down round the end", {'A', t::alt}, {{{VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}}}, {31}},
+      {"a letter chooses its entry", {'B', t::alt}, {{{'K'}}}, {25}},
+      {"an umlaut mnemonic", {'B', t::alt}, {{{0, t::none, 0xF6}}}, {27}},
+      {"a capital umlaut too", {'B', t::alt}, {{{0, t::none, 0xD6}}}, {27}},
       {"a letter without an entry", {'B', t::alt}, {{{'Q'}}, {{VK_ESCAPE}, {VK_ESCAPE}}}, {}},
-      {"Right switches drop-downs", {'B', t::alt}, {{{VK_RIGHT}, {VK_DOWN}, {VK_RETURN}}}, {904}},
-      {"Left switches back", {'B', t::alt}, {{{VK_LEFT}, {VK_RETURN}}}, {100}},
-      {"Left from the first wraps", {'D', t::alt}, {{{VK_LEFT}, {VK_RETURN}}}, {910}},
-      {"F10 opens the first", {VK_F10}, {{{VK_RIGHT}, {VK_DOWN}, {VK_RETURN}}}, {409}},
+      {"Right switches drop-downs", {'B', t::alt}, {{{VK_RIGHT}, {VK_DOWN}, {VK_RETURN}}}, {32}},
+      {"Left switches back", {'B', t::alt}, {{{VK_LEFT}, {VK_RETURN}}}, {11}},
+      {"Left from the first wraps", {'D', t::alt}, {{{VK_LEFT}, {VK_RETURN}}}, {41}},
+      {"F10 opens the first", {VK_F10}, {{{VK_RIGHT}, {VK_DOWN}, {VK_RETURN}}}, {22}},
       {"Escape Escape", {'B', t::alt}, {{{VK_ESCAPE}, {VK_ESCAPE}}}, {}},
-      {"Escape keeps the bar", {'B', t::alt}, {{{VK_ESCAPE}, {VK_DOWN}, {VK_RETURN}}}, {404}},
+      {"Escape keeps the bar", {'B', t::alt}, {{{VK_ESCAPE}, {VK_DOWN}, {VK_RETURN}}}, {21}},
       {"Escape, then Right on the bar", {'B', t::alt}, {{{VK_ESCAPE}, {VK_RIGHT}, {VK_RETURN}, {VK_DOWN}, {VK_RETURN}}},
-       {904}},
-      {"Escape, then a bar letter", {'B', t::alt}, {{{VK_ESCAPE}, {'O'}, {'M'}}}, {910}},
+       {32}},
+      {"Escape, then a bar letter", {'B', t::alt}, {{{VK_ESCAPE}, {'O'}, {'M'}}}, {41}},
       {"Alt leaves", {'B', t::alt}, {{{VK_MENU}}}, {}},
       {"F10 leaves", {'B', t::alt}, {{{VK_F10}}}, {}},
   };
@@ -517,9 +515,13 @@ TEST_F(Menus, EscapeHidesTheDropDownAndASecondLeavesTheBar) {
   t::run_until_idle();
   EXPECT_EQ(script.played(), 2u);
   EXPECT_TRUE(commands(h).empty());
-  auto seen = Recorder::messages(h, kMenuMessages);
-  std::vector<UINT> expected{WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_EXITMENULOOP};
-  EXPECT_EQ(seen, expected) << Recorder::names(seen);
+  HMENU edit = GetSubMenu(GetMenu(h), 1);
+  EXPECT_TRUE(Recorder::sequence(h,
+                                 {{WM_ENTERMENULOOP, FALSE, 0},
+                                  {WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(h)), 0},
+                                  {WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, FALSE)},
+                                  {WM_EXITMENULOOP, FALSE, 0}},
+                                 kMenuMessages));
 }
 
 // ---------------------------------------------------------------- mouse
@@ -533,7 +535,7 @@ TEST_F(Menus, MouseOpensSwitchesAndChooses) {
     std::vector<WORD> commands;
   } rows[] = {
       {"click the title, click an entry", [](HWND h) { t::click_screen(centre(bar_item(h, 1))); },
-       {[](HWND h) { t::click_screen(centre(entry(h, 1, 2))); }}, {410}},
+       {[](HWND h) { t::click_screen(centre(entry(h, 1, 2))); }}, {23}},
       {"press on the title, release on an entry",
        [](HWND h) {
          t::mouse_move_screen(centre(bar_item(h, 1)));
@@ -543,12 +545,12 @@ TEST_F(Menus, MouseOpensSwitchesAndChooses) {
          t::mouse_move_screen(centre(entry(h, 1, 1)));
          t::mouse_up_screen(centre(entry(h, 1, 1)));
        }},
-       {409}},
+       {22}},
       {"moving over another title switches",
        [](HWND h) { t::click_screen(centre(bar_item(h, 0))); },
        {[](HWND h) { t::mouse_move_screen(centre(bar_item(h, 2))); },
         [](HWND h) { t::click_screen(centre(entry(h, 2, 3))); }},
-       {902}},
+       {33}},
       {"a click on the open title closes", [](HWND h) { t::click_screen(centre(bar_item(h, 1))); },
        {[](HWND h) { t::click_screen(centre(bar_item(h, 1))); }}, {}},
       {"a click on a separator does nothing", [](HWND h) { t::click_screen(centre(bar_item(h, 1))); },
@@ -557,7 +559,7 @@ TEST_F(Menus, MouseOpensSwitchesAndChooses) {
       {"a click outside closes", [](HWND h) { t::click_screen(centre(bar_item(h, 1))); },
        {[](HWND h) { t::click(h, POINT{250, 200}); }}, {}},
       {"keys after the mouse", [](HWND h) { t::click_screen(centre(bar_item(h, 3))); },
-       {[](HWND) { play({{VK_DOWN}, {VK_RETURN}}); }}, {910}},
+       {[](HWND) { play({{VK_DOWN}, {VK_RETURN}}); }}, {41}},
   };
   for (const auto& row : rows) {
     SetUp();
@@ -593,7 +595,7 @@ TEST_F(Menus, MovingToAnotherTitleDropsItsMenu) {
                  }});
   t::click_screen(centre(bar_item(h, 0)));
   t::run_until_idle();
-  EXPECT_EQ(commands(h), std::vector<WORD>{904});
+  EXPECT_EQ(commands(h), std::vector<WORD>{32});
   std::vector<WPARAM> dropped;
   for (const auto& r : Recorder::log())
     if (r.msg == WM_INITMENUPOPUP) dropped.push_back(r.wp);
@@ -644,20 +646,20 @@ TEST_F(Menus, AGrayedTitleDropsNothing) {
 
 TEST_F(Menus, CheckMarksHotEntryAndShortcutsAreDrawn) {
   HWND h = window_with_menu();
-  CheckMenuItem(GetMenu(h), 901, MF_BYCOMMAND | MF_CHECKED);
+  CheckMenuItem(GetMenu(h), 31, MF_BYCOMMAND | MF_CHECKED);
   DrawMenuBar(h);
   auto check_column = [](RECT r) { return RECT{r.left, r.top, r.left + 16, r.bottom}; };
   Script script({[&] {
                    EXPECT_GT(count_pixels(check_column(entry(h, 2, 0)), COLOR_HIGHLIGHTTEXT), 10)
-                       << "901 is checked, and hot: the keyboard dropped the menu";
-                   EXPECT_EQ(count_pixels(check_column(entry(h, 2, 1)), COLOR_MENUTEXT), 0) << "904 is not";
+                       << "31 is checked, and hot: the keyboard dropped the menu";
+                   EXPECT_EQ(count_pixels(check_column(entry(h, 2, 1)), COLOR_MENUTEXT), 0) << "32 is not";
                    // Checked while the drop-down shows: it is redrawn.
-                   CheckMenuItem(GetMenu(h), 904, MF_BYCOMMAND | MF_CHECKED);
+                   CheckMenuItem(GetMenu(h), 32, MF_BYCOMMAND | MF_CHECKED);
                    PostMessageA(nullptr, WM_NULL, 0, 0);  // let the redraw happen
                  },
                  [&] {
                    RECT hot = entry(h, 2, 0), next = entry(h, 2, 1);
-                   EXPECT_GT(count_pixels(check_column(next), COLOR_MENUTEXT), 10) << "904 now";
+                   EXPECT_GT(count_pixels(check_column(next), COLOR_MENUTEXT), 10) << "32 now";
                    EXPECT_EQ(screen_pixel(hot.left + 1, hot.top + 1), GetSysColor(COLOR_HIGHLIGHT));
                    EXPECT_GT(count_pixels(check_column(hot), COLOR_HIGHLIGHTTEXT), 10) << "the hot entry's mark";
                    EXPECT_EQ(screen_pixel(next.left + 1, next.top + 1), GetSysColor(COLOR_MENU));
@@ -677,7 +679,7 @@ TEST_F(Menus, CheckMarksHotEntryAndShortcutsAreDrawn) {
 TEST_F(Menus, DropDownStaysOnTheScreen) {
   // The bar lies 30 pixels above the desktop's bottom, its second item 180 pixels left
   // of the right edge.
-  HWND h = window_with_menu("XR", 850, 700);
+  HWND h = window_with_menu("MAIN", 850, 700);
   Script script({[&] {
     RECT r = dropdown_rect(), title = bar_item(h, 1);
     EXPECT_EQ(r.bottom, title.top) << "no room below: it opens upwards";
