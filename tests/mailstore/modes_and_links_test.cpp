@@ -13,7 +13,7 @@
 #include "mailstore/mailstore.h"
 #include "mailstore/store_message.h"
 #include "platform/testing.h"
-#include "store_fixture.h"
+#include "support/centre/store_fixture.h"
 
 namespace {
 

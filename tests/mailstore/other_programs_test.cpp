@@ -17,7 +17,7 @@
 #include "mailstore/store_message.h"
 #include "mailstore/temp_file.h"
 #include "platform/testing.h"
-#include "store_fixture.h"
+#include "support/centre/store_fixture.h"
 #include "support/child_process.h"
 
 namespace {

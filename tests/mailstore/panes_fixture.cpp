@@ -1,35 +1,15 @@
-// The panes fixture: the stand-in main window's procedure and the helpers.
+// The panes fixture: the panes over the stand-in main window, and the helpers.
 #include "panes_fixture.h"
 
 #include <cstring>
 
-#include "common/library.h"
-#include "common/session_record.h"
-#include "common/vocabulary.h"
-#include "mailstore/folder_list.h"
+#include "common/common.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/message_list.h"
-#include "mainwin/main_window.h"
 #include "resources/resources.h"
 
 namespace xrtest {
 namespace {
-
-const char* kMainClass = "MailstoreMain";
-
-// The main window's own routines for the list (compare by path, release a record whose
-// entry leaves); commands are logged.
-LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_COMPAREITEM: return CompareListLines(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
-    case WM_DELETEITEM: {
-      ++main_deleted_items();
-      return DeleteListLine(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
-    }
-    case WM_DRAWITEM: return 0;
-    case WM_COMMAND: main_commands().push_back(wp); return 0;
-  }
-  return DefWindowProcA(hwnd, msg, wp, lp);
-}
 
 std::string name_of(const MessageItem* item) {
   const char* slash = std::strrchr(item->path, '/');
@@ -38,31 +18,11 @@ std::string name_of(const MessageItem* item) {
 
 }  // namespace
 
-std::vector<WPARAM>& main_commands() {
-  static std::vector<WPARAM> c;
-  return c;
-}
-
-int& main_deleted_items() {
-  static int n = 0;
-  return n;
-}
-
 void PanesTest::SetUp() {
   WindowTest::SetUp();
-  main_commands().clear();
-  main_deleted_items() = 0;
   LibraryInstance = GetModuleHandleA(nullptr);
   RegisterLibraryResources(LibraryInstance);
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = MainProc;
-  wc.hInstance = instance();
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kMainClass;
-  RegisterClassA(&wc);
-  main = CreateWindowExA(0, kMainClass, "Depeschenhaus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 700, 400, nullptr,
-                         nullptr, instance(), nullptr);
+  main = CreateStandInMain(20, 20, 700, 400);
   SessionRecord& session = store.session();
   store.host().mainWindow = HostHandleField(main);
   viewer = child(main, 0, 300, 700, 60);
@@ -92,10 +52,7 @@ std::vector<std::string> PanesTest::listed() const {
   return names;
 }
 
-MessageItem* PanesTest::item(int index) const {
-  LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-  return data == LB_ERR ? nullptr : reinterpret_cast<MessageItem*>(data);
-}
+MessageItem* PanesTest::item(int index) const { return ItemAt(list, index); }
 
 int PanesTest::selected() const { return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
 

@@ -1,21 +1,17 @@
-// The panes as the mail store meets them, on the headless display: a stand-in main window
-// that compares and releases the list's records, a recording viewer, the real folder
-// selector and the real message list made by CreateMessageList, over a MailStore.
+// The panes as the mail store meets them, on the headless display: the stand-in main
+// window (support/centre/stand_in_main.h), a recording viewer, the real folder selector
+// and the real message list made by CreateMessageList, over a MailStore.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "mailstore/mailstore.h"
-#include "store_fixture.h"
+#include "support/centre/stand_in_main.h"
+#include "support/centre/store_fixture.h"
 #include "support/window_fixture.h"
 
 namespace xrtest {
-
-// What the stand-in main window received: the wParams of its WM_COMMAND messages and the
-// number of WM_DELETEITEM messages.
-std::vector<WPARAM>& main_commands();
-int& main_deleted_items();
 
 class PanesTest : public WindowTest {
  protected:

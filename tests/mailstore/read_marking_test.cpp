@@ -9,7 +9,7 @@
 #include "mailstore/mailstore.h"
 #include "mailstore/summary.h"
 #include "platform/testing.h"
-#include "store_fixture.h"
+#include "support/centre/store_fixture.h"
 
 namespace {
 

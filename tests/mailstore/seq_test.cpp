@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "mailstore/seq.h"
-#include "store_fixture.h"
+#include "support/centre/store_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mailstore/summary.h"
-#include "store_fixture.h"
+#include "support/centre/store_fixture.h"
 
 namespace {
 

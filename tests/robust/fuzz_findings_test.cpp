@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "common/vocabulary.h"
-#include "mailstore/store_fixture.h"
 #include "mailstore/summary.h"
 #include "robust/oracles/document_rules.h"
 #include "robust/oracles/summary_rules.h"
 #include "store_windows.h"
+#include "support/centre/store_fixture.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "common/numbers.h"
 #include "mailstore/mailstore.h"
-#include "mailstore/store_fixture.h"
 #include "robust/oracles/document_rules.h"
 #include "robust/oracles/marked_file.h"
+#include "support/centre/centre_fixture.h"
+#include "support/centre/store_fixture.h"
 #include "timing.h"
-#include "ui/centre_fixture.h"
 
 namespace {
 

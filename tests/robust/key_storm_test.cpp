@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "robust/oracles/marked_file.h"
-#include "ui/centre_fixture.h"
+#include "support/centre/centre_fixture.h"
 
 namespace {
 

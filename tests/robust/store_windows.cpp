@@ -1,46 +1,20 @@
-// The store windows fixture: the stand-in main window's procedure and the helpers.
+// The store windows fixture: the panes over the stand-in main window, and the helpers.
 #include "store_windows.h"
 
-#include "common/library.h"
-#include "common/vocabulary.h"
-#include "mailstore/folder_list.h"
+#include "common/common.h"
 #include "mailstore/mailstore.h"
 #include "mailstore/message_list.h"
-#include "mainwin/main_window.h"
 #include "platform/testing.h"
-#include "viewer/viewer_window.h"
+#include "viewer/viewer.h"
 
 namespace xrtest {
-namespace {
-
-const char* kMainClass = "RobustMain";
-
-// The main window's share of the list: ordering by path and releasing records.
-LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_COMPAREITEM: return CompareListLines(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
-    case WM_DELETEITEM: return DeleteListLine(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
-    case WM_DRAWITEM: return 0;
-  }
-  return DefWindowProcA(hwnd, msg, wp, lp);
-}
-
-}  // namespace
 
 void StoreWindowsTest::SetUp() {
   WindowTest::SetUp();
   LibraryInstance = instance();
   ExitProc = nullptr;
   ASSERT_TRUE(RegisterViewerClass());
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = MainProc;
-  wc.hInstance = instance();
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kMainClass;
-  RegisterClassA(&wc);
-  main = CreateWindowExA(0, kMainClass, "Depeschenhaus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                         nullptr, instance(), nullptr);
+  main = CreateStandInMain(0, 0, 800, 600);
   store.host().mainWindow = HostHandleField(main);
   selector = CreateWindowExA(0, "Combobox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 3, 3, 250, 200,
                              main, nullptr, instance(), nullptr);
@@ -87,10 +61,7 @@ void StoreWindowsTest::show_with_flags(int index, DWORD flags) {
 
 int StoreWindowsTest::count() const { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); }
 
-MessageItem* StoreWindowsTest::item(int index) const {
-  LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-  return data == LB_ERR ? nullptr : reinterpret_cast<MessageItem*>(data);
-}
+MessageItem* StoreWindowsTest::item(int index) const { return ItemAt(list, index); }
 
 int StoreWindowsTest::selected() const { return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
 

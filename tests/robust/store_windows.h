@@ -1,12 +1,13 @@
-// The mail store and the viewer on real windows of the headless display: a stand-in main
-// window that compares and releases the list's records, the real folder selector, the
-// message list made by CreateMessageList and a real "xMail" viewer pane, over a MailStore.
+// The mail store and the viewer on real windows of the headless display: the stand-in
+// main window (support/centre/stand_in_main.h), the real folder selector, the message
+// list made by CreateMessageList and a real "xMail" viewer pane, over a MailStore.
 #pragma once
 
 #include <string>
 
 #include "mailstore/mailstore.h"
-#include "mailstore/store_fixture.h"
+#include "support/centre/stand_in_main.h"
+#include "support/centre/store_fixture.h"
 #include "support/window_fixture.h"
 #include "viewer/document.h"
 

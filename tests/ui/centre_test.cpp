@@ -1,7 +1,7 @@
 // The message centre as a user meets it: opening with and without settings, the first
 // unread message shown and marked, the view switches with their check marks, moving
 // through folders and panes, closing, the splitter, and what reaches the host.
-#include "ui/centre_fixture.h"
+#include "support/centre/centre_fixture.h"
 #include "viewer/document.h"
 
 namespace t = platform::testing;

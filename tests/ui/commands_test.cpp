@@ -1,7 +1,7 @@
 // The rest of the main window's commands and keys, the list lines as drawn, the font
 // choice, the status bar, and setting "Q" kept as it was read.
 #include "common/vocabulary.h"
-#include "ui/centre_fixture.h"
+#include "support/centre/centre_fixture.h"
 
 namespace t = platform::testing;
 using xrtest::CentreTest;

@@ -1,6 +1,6 @@
 // The composer link seen from the keys: F4, F2 and F9 write the request into section "M"
 // and call the composer library; the four failures of a composer.
-#include "ui/centre_fixture.h"
+#include "support/centre/centre_fixture.h"
 
 namespace t = platform::testing;
 using xrtest::CentreTest;

@@ -1,6 +1,6 @@
 // Copying, moving and deleting through the dialog and the confirmation box, with the
 // list refreshed and the message now selected shown.
-#include "ui/centre_fixture.h"
+#include "support/centre/centre_fixture.h"
 
 namespace t = platform::testing;
 using xrtest::CentreTest;

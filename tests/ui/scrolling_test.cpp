@@ -3,7 +3,7 @@
 // the pane under the pointer, whichever has the focus.
 #include <cstdio>
 
-#include "ui/centre_fixture.h"
+#include "support/centre/centre_fixture.h"
 
 namespace t = platform::testing;
 using xrtest::CentreTest;

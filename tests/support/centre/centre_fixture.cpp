@@ -1,5 +1,5 @@
 // The scenario fixture: the host's side of a session, played in the test's own process.
-#include "ui/centre_fixture.h"
+#include "support/centre/centre_fixture.h"
 
 #include <cstdlib>
 #include <cstring>

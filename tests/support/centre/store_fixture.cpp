@@ -1,5 +1,5 @@
 // The mail store fixture: host directory, profile files, records.
-#include "store_fixture.h"
+#include "support/centre/store_fixture.h"
 
 #include <sys/stat.h>
 
