@@ -265,6 +265,16 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
 
 // ---------------------------------------------------------------- placement
 
+BOOL WINAPI IsZoomed(HWND hwnd) {
+  Window* w = find(hwnd);
+  return w && w->show_state == SW_SHOWMAXIMIZED;
+}
+
+BOOL WINAPI IsIconic(HWND hwnd) {
+  Window* w = find(hwnd);
+  return w && w->show_state == SW_SHOWMINIMIZED;
+}
+
 BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* p) {
   Window* w = find(hwnd);
   if (!w || !p || p->length != sizeof(WINDOWPLACEMENT)) {

@@ -9,6 +9,7 @@
 #include "display/display.h"
 #include "user/class_table.h"
 #include "user/focus.h"
+#include "user/timer.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -237,6 +238,7 @@ void destroy_tree(HWND hwnd) {
   send(w, WM_NCDESTROY, 0, 0);
   w = find_even_destroying(hwnd);
   forget_window(hwnd);
+  forget_timers_of(hwnd);
   if (w->menu && !w->is_child()) DestroyMenu(w->menu);
   if (!w->is_child()) display().destroy_window(hwnd);
   unlink(w);

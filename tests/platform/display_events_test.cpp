@@ -27,7 +27,7 @@ class NotingDisplay final : public platform::Display {
   void set_focus(HWND) override {}
   void set_capture(HWND, bool) override {}
   void present(HWND, const platform::Surface&, const RECT&) override {}
-  bool wait_input() override { return false; }
+  bool wait_input(int) override { return false; }
 
  private:
   std::vector<int>* m_shows;

@@ -233,13 +233,13 @@ void X11Display::repaint(NativeWindow& w, const RECT& area) {
 
 // ---------------------------------------------------------------- waiting
 
-bool X11Display::wait_input() {
+bool X11Display::wait_input(int timeout_ms) {
   ::Display* d = c_->dpy();
-  while (!XPending(d)) {
+  if (!XPending(d)) {
     pollfd p{ConnectionNumber(d), POLLIN, 0};
-    if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+    if (poll(&p, 1, timeout_ms) < 0 && errno != EINTR) return false;
   }
-  convert_pending();
+  if (XPending(d)) convert_pending();
   return true;
 }
 

@@ -37,7 +37,7 @@ class X11Display final : public Display {
   void set_capture(HWND top, bool on) override;
   void present(HWND hwnd, const Surface& surface, const RECT& dirty) override;
 
-  bool wait_input() override;
+  bool wait_input(int timeout_ms) override;
   void poll_input() override;
 
  private:
