@@ -308,6 +308,46 @@ TEST_F(Combo, TheOpenListScrollsWithItsScrollBarAndStaysOpen) {
   EXPECT_EQ(selection(c), 1) << "the item now at the top";
 }
 
+TEST_F(Combo, TheOpenListsArrowRepeatsWhileHeld) {
+  HWND c = make(numbered(60));
+  UINT_PTR alarm = SetTimer(nullptr, 0, 10, nullptr);  // wakes the loops while the arrow is held
+  POINT arrow{};
+  DWORD pressed = 0;
+  int turn = 0;
+  HWND list = nullptr;
+  LRESULT top_when_let_go = -1;
+  t::set_wait_hook([&] {
+    switch (turn) {
+      case 0: {
+        list = t::modal_window();
+        RECT r{};
+        GetWindowRect(list, &r);
+        arrow = POINT{r.right - 9, r.bottom - 9};
+        t::mouse_move_screen(arrow);
+        t::mouse_down_screen(arrow);
+        pressed = GetTickCount();
+        turn = 1;
+        break;
+      }
+      case 1:
+        if (GetTickCount() - pressed < 1000) break;
+        t::mouse_up_screen(arrow);
+        turn = 2;
+        break;
+      default:
+        top_when_let_go = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+        t::press(VK_ESCAPE);
+        break;
+    }
+  });
+  t::click(c, POINT{30, 10});
+  t::run_until_idle();
+  t::set_wait_hook(nullptr);
+  KillTimer(nullptr, alarm);
+  EXPECT_GE(top_when_let_go, 10) << "a second on the arrow scrolls many rows, not one";
+  EXPECT_FALSE(dropped(c));
+}
+
 TEST_F(Combo, FocusLeavingClosesTheListAlsoThroughASubclass) {
   static WNDPROC combo_proc = nullptr;
   static HWND next_focus = nullptr;
