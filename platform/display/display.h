@@ -25,6 +25,13 @@ struct TopLevel {
   std::string class_name;
 };
 
+// How a top-level window is to be shown.
+struct Showing {
+  int state = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_SHOWMINIMIZED
+  RECT normal{};              // its restored rectangle, screen coordinates
+  bool activate = true;       // false: shown without taking the activation
+};
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -33,7 +40,7 @@ class Display {
 
   virtual void create_window(const TopLevel& top, Surface& surface) = 0;
   virtual void destroy_window(HWND hwnd) = 0;
-  virtual void show_window(HWND hwnd, bool show, int show_command) = 0;
+  virtual void show_window(HWND hwnd, bool show, const Showing& how) = 0;
   virtual void move_window(HWND hwnd, const RECT& rect, const RECT& client) = 0;
   virtual void set_title(HWND hwnd, std::string_view title) = 0;
   virtual void set_icon(HWND hwnd, const ICONIMAGEA* icon) = 0;

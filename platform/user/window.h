@@ -65,6 +65,7 @@ struct Window {
   int show_state = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
   RECT normal_rect{};              // the restored rectangle of a top-level window
   bool restore_to_maximized = false;
+  bool activate_on_show = true;    // the latest show asked for the activation
 
   std::unique_ptr<Surface> surface;  // top-level windows only
 
@@ -93,6 +94,9 @@ RECT client_rect_on_screen(Window* w);
 void recalc_client(Window* w);     // from style, menu and scroll bars; sends WM_SIZE when it changed
 // Moves/sizes as SetWindowPos does, with the platform's notifications.
 void set_position(Window* w, int x, int y, int cx, int cy, UINT flags);
+// The window manager maximised, restored or minimised a top-level window and put it at
+// `rect`: the window takes that as its own doing, without asking the display again.
+void take_show_state(Window* w, int state, const RECT& rect);
 // Positions are held to +-2^24 and sizes to 0 .. 2^24, whatever a caller asks for, so
 // that no sum or difference the geometry takes of them, nested windows included, leaves
 // the range of an int.

@@ -13,7 +13,7 @@ class HeadlessDisplay final : public Display {
   SIZE desktop_size() const override { return SIZE{1024, 768}; }
   void create_window(const TopLevel&, Surface&) override {}
   void destroy_window(HWND) override {}
-  void show_window(HWND, bool, int) override {}
+  void show_window(HWND, bool, const Showing&) override {}
   void move_window(HWND, const RECT&, const RECT&) override {}
   void set_title(HWND, std::string_view) override {}
   void set_icon(HWND, const ICONIMAGEA*) override {}
