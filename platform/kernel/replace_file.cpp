@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "kernel/errors.h"
 #include "kernel/file_io.h"
@@ -36,39 +37,69 @@ UniqueFd create_sibling(const std::string& target, std::string& name) {
   return UniqueFd();
 }
 
-void sync_folder(const std::string& path) {
-  std::string folder(folder_of(path));
-  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void sync_path(const std::string& path, int flags) {
+  UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
   if (fd) ::fsync(fd.get());
 }
 
-DWORD write_and_sync(int fd, std::string_view bytes) {
+void sync_folder(const std::string& path) { sync_path(std::string(folder_of(path)), O_RDONLY | O_DIRECTORY); }
+
+// The files (and their folders) replaced without a flush yet; flushed at exit at the latest.
+class LaterFiles {
+ public:
+  ~LaterFiles() { flush(); }
+  void add(const std::string& path) { paths_.insert(path); }
+  void flush() {
+    std::set<std::string> folders;
+    for (const std::string& p : paths_) {
+      sync_path(p, O_RDONLY);
+      folders.insert(std::string(folder_of(p)));
+    }
+    for (const std::string& f : folders) sync_path(f, O_RDONLY | O_DIRECTORY);
+    paths_.clear();
+  }
+
+ private:
+  std::set<std::string> paths_;
+};
+
+LaterFiles& later_files() {
+  static LaterFiles files;
+  return files;
+}
+
+DWORD write_and_sync(int fd, std::string_view bytes, Flush flush) {
   Transfer t = write_fully(fd, bytes.data(), bytes.size());
   if (t.error != ERROR_SUCCESS) return t.error;
   // A write that stored less than asked for would leave a cut file behind the rename.
   if (t.bytes != bytes.size()) return ERROR_DISK_FULL;
-  if (::fsync(fd) != 0) return error_from_errno(errno, ERROR_WRITE_FAULT);
+  if (flush == Flush::now && ::fsync(fd) != 0) return error_from_errno(errno, ERROR_WRITE_FAULT);
   return ERROR_SUCCESS;
 }
 
 }  // namespace
 
-DWORD replace_file(const std::string& path, std::string_view bytes) {
+DWORD replace_file(const std::string& path, std::string_view bytes, Flush flush) {
   std::string target = followed(path);
   std::string temp;
   UniqueFd fd = create_sibling(target, temp);
   if (!fd) return error_for_path(errno, target);
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
-  DWORD error = write_and_sync(fd.get(), bytes);
+  DWORD error = write_and_sync(fd.get(), bytes, flush);
   if (error == ERROR_SUCCESS && fd.close() != 0) error = error_from_errno(errno, ERROR_WRITE_FAULT);
   if (error == ERROR_SUCCESS && ::rename(temp.c_str(), target.c_str()) != 0) error = error_for_path(errno, target);
   if (error != ERROR_SUCCESS) {
     ::unlink(temp.c_str());
     return error;
   }
-  sync_folder(target);
+  if (flush == Flush::later)
+    later_files().add(target);
+  else
+    sync_folder(target);
   return ERROR_SUCCESS;
 }
+
+void flush_later_files() { later_files().flush(); }
 
 }  // namespace platform::kernel

@@ -161,7 +161,9 @@ void set_position(Window* w, int x, int y, int cx, int cy, UINT flags) {
   RECT old_client = w->client;
   w->client = compute_client(w);
   if (!w->is_child() && (moved || resized)) update_top_level(w, resized);
-  if (!w->is_child() && shown_changed) display().show_window(hwnd, w->visible(), showing_of(w));
+  // A window being destroyed stays on the screen until its display window goes.
+  if (!w->is_child() && shown_changed && !(w->closing && !w->visible()))
+    display().show_window(hwnd, w->visible(), showing_of(w));
   if (!(flags & SWP_NOREDRAW) && (moved || resized || shown_changed || (flags & SWP_FRAMECHANGED))) {
     expose_in_parent(w, old);
     if (w->visible()) invalidate_all(w);

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "display/display.h"
+#include "kernel/replace_file.h"
 #include "user/input.h"
 #include "user/queue.h"
 #include "user/timer.h"
@@ -78,9 +79,11 @@ bool peek(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
   std::abort();
 }
 
-// Gives the testing hook, then the display, a chance to supply input.
+// Gives the testing hook, then the display, a chance to supply input. Settings written
+// meanwhile are flushed first, while nobody waits for the program.
 void wait_for_input() {
   present_all();
+  kernel::flush_later_files();
   if (g_wait_hook && g_hook_depth == 0) {
     ++g_hook_depth;
     WaitHook hook = g_wait_hook;

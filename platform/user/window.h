@@ -62,6 +62,7 @@ struct Window {
   bool enabled = true;
   bool created = false;   // WM_CREATE has been answered: size changes now notify
   bool destroying = false;
+  bool closing = false;   // DestroyWindow has begun: the display's window goes with it
   int show_state = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
   RECT normal_rect{};              // the restored rectangle of a top-level window
   bool restore_to_maximized = false;
