@@ -128,8 +128,12 @@ void expose_in_parent(Window* w, const RECT& r) {
 
 Showing showing_of(const Window* w) { return Showing{w->show_state, w->normal_rect, w->activate_on_show}; }
 
+// Set while a window takes a position the display reported: the display has that in hand.
+bool g_state_from_display = false;
+
 void update_top_level(Window* w, bool resized) {
   if (resized) w->surface->resize(width(w->rect), height(w->rect));
+  if (g_state_from_display) return;
   TopLevel t = describe_top_level(w);
   display().move_window(w->hwnd, t.rect, t.client);
 }
@@ -224,11 +228,26 @@ void set_show_state(Window* w, int state) {
 
 }  // namespace
 
+void take_position(Window* w, const RECT& r) {
+  g_state_from_display = true;
+  set_position(w, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  g_state_from_display = false;
+}
+
 void take_show_state(Window* w, int state, const RECT& rect) {
   HWND hwnd = w->hwnd;
   RECT old_client = w->client;
+  RECT r = rect;
+  // Minimising moves nothing: a move that came with it finished the state before.
+  if (state == SW_SHOWMINIMIZED && !IsRectEmpty(&r)) {
+    take_position(w, r);
+    if (!(w = find(hwnd))) return;
+    r = RECT{0, 0, 0, 0};
+  }
   bool changed = change_show_state(w, state);
-  set_position(w, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Without a rectangle of its own the state comes first: a restored window is back at its
+  // normal rectangle, the window manager's move follows.
+  take_position(w, !IsRectEmpty(&r) ? r : state == SW_SHOWNORMAL ? w->normal_rect : w->rect);
   // Every change of state is told, also one that leaves the size as it was (minimising).
   if (changed && (w = find(hwnd)) && w->created && width(old_client) == width(w->client) &&
       height(old_client) == height(w->client))

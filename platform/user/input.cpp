@@ -205,8 +205,7 @@ void convert_window_event(const input::Event& e, std::deque<MSG>& out) {
       if (w->enabled) out.push_back(MSG{e.window, WM_SYSCOMMAND, SC_CLOSE, 0, e.time, g_cursor});
       break;
     case input::Event::configured:
-      set_position(w, e.rect.left, e.rect.top, e.rect.right - e.rect.left, e.rect.bottom - e.rect.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      if (!w->is_child()) take_position(w, e.rect);
       break;
     case input::Event::state_changed:
       if (!w->is_child()) take_show_state(w, e.show_state, e.rect);

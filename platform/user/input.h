@@ -33,7 +33,7 @@ struct Event {
   int wheel_delta = 0;   // multiples of 120
   POINT pt{0, 0};        // screen coordinates of mouse events
   HWND window = nullptr; // the top-level window of window-manager events
-  RECT rect{0, 0, 0, 0}; // new window rectangle of `configured` and `state_changed`
+  RECT rect{0, 0, 0, 0}; // new window rectangle of `configured` and `state_changed` (empty: not known)
   int show_state = 0;    // SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_SHOWMINIMIZED
   DWORD time = 0;        // milliseconds; 0 takes GetTickCount()
 };

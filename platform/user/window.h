@@ -95,8 +95,11 @@ RECT client_rect_on_screen(Window* w);
 void recalc_client(Window* w);     // from style, menu and scroll bars; sends WM_SIZE when it changed
 // Moves/sizes as SetWindowPos does, with the platform's notifications.
 void set_position(Window* w, int x, int y, int cx, int cy, UINT flags);
-// The window manager maximised, restored or minimised a top-level window and put it at
-// `rect`: the window takes that as its own doing, without asking the display again.
+// The window manager moved a top-level window, or maximised, restored or minimised it and
+// put it at `rect` (empty: not known yet): the window takes that as its own doing,
+// without asking the display again - a report the display has moved on from would undo
+// what came after it.
+void take_position(Window* w, const RECT& rect);
 void take_show_state(Window* w, int state, const RECT& rect);
 // Positions are held to +-2^24 and sizes to 0 .. 2^24, whatever a caller asks for, so
 // that no sum or difference the geometry takes of them, nested windows included, leaves

@@ -336,9 +336,24 @@ Openbox::Openbox() {
   if (!mkdtemp(folder)) return;
   home_ = folder;
   // Its notes about menus a desktop would have go nowhere.
-  pid_ = spawn({"/bin/sh", "-c", "exec env XDG_CONFIG_HOME='" + home_ + "' XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable 2>/dev/null"},
+  pid_ = spawn({"/bin/sh", "-c", "exec env XDG_CONFIG_HOME='" + home_ + "' XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >/dev/null 2>&1"},
                nullptr, nullptr);
-  if (!pump_until([] { return run("wmctrl -m 2>/dev/null | grep -q Openbox").status == 0; }, 10000)) {
+  // It names itself on the root window before it manages windows; a window mapped in
+  // between stays unmapped. Ready is when a window of another client is managed.
+  bool ready = pump_until([] { return run("wmctrl -m 2>/dev/null | grep -q Openbox").status == 0; }, 10000) &&
+               pump_until(
+                   [] {
+                     static int serial = 0;
+                     std::string title = "openbox-ready-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+                     int probe = spawn({"/bin/sh", "-c", "exec xlogo -geometry 10x10+0+0 -title " + title + " 2>/dev/null"},
+                                       nullptr, nullptr);
+                     bool managed = pump_until(
+                         [&] { return run("wmctrl -l 2>/dev/null | grep -q ' " + title + "$'").status == 0; }, 500);
+                     stop(probe);
+                     return managed;
+                   },
+                   15000);
+  if (!ready) {
     stop(pid_);
     pid_ = -1;
   }

@@ -61,7 +61,8 @@ void X11Display::settle_states() {
     e.kind = changed ? input::Event::state_changed : input::Event::configured;
     e.window = w.hwnd;
     e.show_state = state;
-    e.rect = layer_rect(w.geometry, w.margins, scale());
+    // A new state before the manager's move: the geometry is still the old state's.
+    if (w.moved || !changed) e.rect = layer_rect(w.geometry, w.margins, scale());
     if (changed || w.moved) input::push(e);
     w.moved = w.state_changed = false;
   }
