@@ -121,7 +121,7 @@ TEST_F(DisplayEvents, TheDisplayLearnsTheNormalRectangleAndWhetherAShowActivates
 
 TEST_F(DisplayEvents, TheWindowManagersStatesAreTheWindowsOwn) {
   std::vector<int>& shows = noting().shows;
-  const RECT normal{50, 40, 450, 340}, screen{0, 0, 1024, 768};
+  const RECT normal{50, 40, 450, 340}, screen{0, 0, 1024, 768}, none{0, 0, 0, 0};
   struct Row {
     const char* name;
     int state;
@@ -136,10 +136,16 @@ TEST_F(DisplayEvents, TheWindowManagersStatesAreTheWindowsOwn) {
       {"restored", SW_SHOWNORMAL, normal, SIZE_RESTORED, FALSE, FALSE, SW_SHOWNORMAL},
       {"minimised", SW_SHOWMINIMIZED, normal, SIZE_MINIMIZED, FALSE, TRUE, SW_SHOWMINIMIZED},
       {"restored again", SW_SHOWNORMAL, normal, SIZE_RESTORED, FALSE, FALSE, SW_SHOWNORMAL},
+      // The manager may set the state before it moves the window (an empty rectangle).
+      {"maximised, the size still to come", SW_SHOWMAXIMIZED, none, SIZE_MAXIMIZED, TRUE, FALSE, SW_SHOWMAXIMIZED},
+      {"its size", SW_SHOWMAXIMIZED, screen, SIZE_MAXIMIZED, TRUE, FALSE, SW_SHOWMAXIMIZED},
+      {"restored before the move: at the normal rectangle", SW_SHOWNORMAL, none, SIZE_RESTORED, FALSE, FALSE,
+       SW_SHOWNORMAL},
   };
   HWND h = top(normal.left, normal.top, 400, 300);
   t::run_until_idle();
   shows.clear();
+  RECT previous = normal;
   for (const Row& row : rows) {
     Recorder::clear();
     push(platform::input::Event::state_changed, h, row.state, row.rect);
@@ -157,7 +163,10 @@ TEST_F(DisplayEvents, TheWindowManagersStatesAreTheWindowsOwn) {
     EXPECT_TRUE(same(p.rcNormalPosition, normal)) << row.name << ": the last normal rectangle";
     RECT r{};
     GetWindowRect(h, &r);
-    EXPECT_TRUE(same(r, row.rect)) << row.name;
+    RECT expected = row.rect;
+    if (IsRectEmpty(&expected)) expected = row.state == SW_SHOWNORMAL ? normal : previous;
+    EXPECT_TRUE(same(r, expected)) << row.name;
+    previous = r;
   }
   EXPECT_TRUE(shows.empty()) << "nothing was asked of the display again";
 }
