@@ -4,6 +4,7 @@
 // which the headless display lets pass at once.
 #include <vector>
 
+#include "support/scrolling_window.h"
 #include "support/window_fixture.h"
 
 using xrtest::Recorder;
@@ -11,23 +12,6 @@ using xrtest::Recorder;
 namespace t = platform::testing;
 
 namespace {
-
-// A window that scrolls its vertical bar by one per line and ten per page.
-LRESULT CALLBACK scrolling_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_VSCROLL || msg == WM_HSCROLL) {
-    int bar = msg == WM_VSCROLL ? SB_VERT : SB_HORZ;
-    int step = 0;
-    switch (LOWORD(wp)) {
-      case SB_LINEUP: step = -1; break;
-      case SB_LINEDOWN: step = 1; break;
-      case SB_PAGEUP: step = -10; break;
-      case SB_PAGEDOWN: step = 10; break;
-      default: break;
-    }
-    SetScrollPos(hwnd, bar, GetScrollPos(hwnd, bar) + step, TRUE);
-  }
-  return Recorder::proc(hwnd, msg, wp, lp);
-}
 
 struct Step {
   DWORD at;     // milliseconds after the press
@@ -39,7 +23,7 @@ class ScrollRepeat : public xrtest::WindowTest {
   // A 100 x 200 pop-up with a vertical bar at x 84..99: arrows at y 0..15 and 184..199.
   HWND scroller(int pos) {
     HWND h = top(0, 0, 100, 200, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
-    SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(scrolling_proc));
+    SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(xrtest::scrolling_window_proc));
     SetScrollRange(h, SB_VERT, 0, 1000, TRUE);
     SetScrollPos(h, SB_VERT, pos, TRUE);
     t::run_until_idle();

@@ -89,3 +89,46 @@ TEST_F(Managed, AMaximisedWindowTakesTheManagersRectangle) {
 
 }  // namespace
 }  // namespace xrtest::x11
+
+namespace xrtest::x11 {
+namespace {
+
+// A manager that gives the focus to clients taking part in WM_TAKE_FOCUS only by
+// offering it: the layer takes the offer, and a window a modal loop has disabled hands
+// the focus on to its modal window.
+class OfferingManager : public X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    ASSERT_TRUE(wm_.running()) << "x11_probe wm did not start";
+  }
+  WindowManager wm_{true};
+};
+
+TEST_F(OfferingManager, TheOfferedFocusIsTaken) {
+  HWND a = window("offered one", 50, 50, 300, 200);
+  window("offered two", 400, 50, 300, 200);
+  unsigned long a_id = find_window("offered one");
+  ASSERT_NE(a_id, 0u);
+  pump_for(100);
+  SetActiveWindow(a);
+  EXPECT_TRUE(pump_until([&] { return focused_window() == a_id; }));
+  EXPECT_EQ(GetActiveWindow(), a);
+}
+
+TEST_F(OfferingManager, ADisabledWindowHandsTheFocusToItsModalWindow) {
+  HWND owner = window("owner", 50, 50, 300, 200);
+  HWND modal = window("modal", 100, 100, 200, 120, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, owner);
+  window("elsewhere", 500, 50, 200, 150);
+  unsigned long owner_id = find_window("owner"), modal_id = find_window("modal");
+  ASSERT_NE(owner_id, 0u);
+  ASSERT_NE(modal_id, 0u);
+  EnableWindow(owner, FALSE);
+  pump_for(100);
+  ASSERT_EQ(run("xdotool windowactivate " + hex(owner_id)).status, 0);  // as a click on its frame would
+  EXPECT_TRUE(pump_until([&] { return focused_window() == modal_id; }));
+  EXPECT_EQ(GetActiveWindow(), modal);
+}
+
+}  // namespace
+}  // namespace xrtest::x11

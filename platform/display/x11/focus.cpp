@@ -35,13 +35,14 @@ void X11Display::on_focus_in(const XFocusChangeEvent& e) {
   NativeWindow* w = find(e.window);
   if (!w || !real_focus_change(e)) return;
   focus_ = w->id;
-  resync_keys_ = true;
+  focus_moved_ = resync_keys_ = true;
 }
 
 void X11Display::on_focus_out(const XFocusChangeEvent& e) {
   NativeWindow* w = find(e.window);
   if (!w || !real_focus_change(e)) return;
   if (focus_ == w->id) focus_ = 0;
+  focus_moved_ = true;
 }
 
 // A window manager offers the focus: we take it with the offer's time. A window that a
@@ -54,7 +55,10 @@ void X11Display::on_take_focus(NativeWindow& w, Time time) {
 }
 
 void X11Display::settle_focus() {
-  settle_activation();
+  // Only a change of the server's focus says anything new; the focus we know of may still
+  // be the one before our latest request.
+  if (focus_moved_) settle_activation();
+  focus_moved_ = false;
   // After the activation, so that the releases of keys let go elsewhere reach the focus.
   if (resync_keys_ && focus_)
     for (const input::Event& k : keyboard_.resync(c_->dpy())) input::push(k);

@@ -50,8 +50,10 @@ void X11Display::settle_states() {
     if (!(w.moved || w.state_changed) || w.gone) continue;
     int state = w.state;
     if (w.mapped && !w.override_redirect) state = managed_state(*c_, w.id);
-    if (w.asked_state && state != w.state && static_cast<int32_t>(w.asked_state_until - now) > 0) state = w.state;
-    if (state == w.state) w.asked_state = false;
+    if (state == w.state)
+      w.asked_state = false;  // the manager did as we asked
+    else if (w.asked_state && static_cast<int32_t>(w.asked_state_until - now) > 0)
+      state = w.state;        // not yet: what it reports is from before our request
     bool changed = state != w.state;
     if (changed) {
       w.state = state;

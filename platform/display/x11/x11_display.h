@@ -95,7 +95,8 @@ class X11Display final : public Display {
   ::Window focus_ = 0;         // ours that has the server's focus, as the events so far tell
   ::Window layer_active_ = 0;  // what the layer has active, as far as we told it or it asked
   std::deque<FocusRequest> focus_requests_;  // ours not yet answered, oldest first
-  bool resync_keys_ = false;   // the focus came to us in this batch of events
+  bool focus_moved_ = false;   // the server's focus changed in this batch of events
+  bool resync_keys_ = false;   // ... and came to us
 };
 
 }  // namespace platform::x11

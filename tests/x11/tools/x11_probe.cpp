@@ -242,11 +242,13 @@ class Manager {
   void command(const std::string& line);
   bool wants_maximized(Window w);
   bool takes_focus_offers(Window w);
-  void give_focus(Window w, Time time);
+  void give_focus(Window w);
+  Time now();
 
   Display* d_;
   Window root_;
   bool take_focus_;
+  Window check_ = 0;
   std::map<Window, Client> clients_;
 };
 
@@ -254,12 +256,27 @@ bool Manager::start() {
   XSetErrorHandler(ignore_errors);
   XSelectInput(d_, root_, SubstructureRedirectMask | SubstructureNotifyMask);
   XSync(d_, False);
-  Window check = XCreateSimpleWindow(d_, root_, -10, -10, 1, 1, 0, 0, 0);
+  check_ = XCreateSimpleWindow(d_, root_, -10, -10, 1, 1, 0, 0, 0);
+  XSelectInput(d_, check_, PropertyChangeMask);
   Atom supporting = atom("_NET_SUPPORTING_WM_CHECK");
-  for (Window on : {check, root_})
-    XChangeProperty(d_, on, supporting, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+  for (Window on : {check_, root_})
+    XChangeProperty(d_, on, supporting, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check_), 1);
+  long supported[] = {static_cast<long>(atom("_NET_ACTIVE_WINDOW")), static_cast<long>(atom("_NET_WM_STATE")),
+                      static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                      static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_HORZ"))};
+  XChangeProperty(d_, root_, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(supported), 4);
   XSync(d_, False);
   return true;
+}
+
+// The server's time now, as a manager must give it with WM_TAKE_FOCUS: a property change
+// on our own window reports it.
+Time Manager::now() {
+  XChangeProperty(d_, check_, atom("_PROBE_TIME"), XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent e;
+  XWindowEvent(d_, check_, PropertyChangeMask, &e);
+  return e.xproperty.time;
 }
 
 void Manager::manage(Window w) {
@@ -316,7 +333,7 @@ bool Manager::takes_focus_offers(Window w) {
   return yes;
 }
 
-void Manager::give_focus(Window w, Time time) {
+void Manager::give_focus(Window w) {
   if (!take_focus_ || !takes_focus_offers(w)) {
     XSetInputFocus(d_, w, RevertToPointerRoot, CurrentTime);
     return;
@@ -327,7 +344,7 @@ void Manager::give_focus(Window w, Time time) {
   e.xclient.message_type = atom("WM_PROTOCOLS");
   e.xclient.format = 32;
   e.xclient.data.l[0] = static_cast<long>(atom("WM_TAKE_FOCUS"));
-  e.xclient.data.l[1] = static_cast<long>(time);
+  e.xclient.data.l[1] = static_cast<long>(now());
   XSendEvent(d_, w, False, NoEventMask, &e);
 }
 
@@ -404,7 +421,7 @@ void Manager::client_message(const XClientMessageEvent& e) {
   if (it == clients_.end()) return;
   if (e.message_type == atom("_NET_ACTIVE_WINDOW")) {
     XRaiseWindow(d_, it->second.frame);
-    give_focus(e.window, static_cast<Time>(e.data.l[1]));
+    give_focus(e.window);
     Window activated = e.window;
     XChangeProperty(d_, root_, atom("_PROBE_ACTIVATED"), XA_WINDOW, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&activated), 1);
