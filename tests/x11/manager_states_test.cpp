@@ -34,6 +34,15 @@ class ManagerStates : public X11Test {
     return p;
   }
 
+  // A window of the layer, shown by the manager; its X window in `id`.
+  HWND shown(const char* title, const RECT& r, unsigned long* id) {
+    HWND h = window(title, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    *id = find_window(title);
+    EXPECT_NE(*id, 0u);
+    EXPECT_TRUE(*id && pump_until([&] { return window_info(*id).viewable; }));
+    return h;
+  }
+
   static WPARAM last_size_code(HWND h) {
     WPARAM code = ~WPARAM{0};
     for (const Recorded& r : Recorder::log())
@@ -46,10 +55,9 @@ class ManagerStates : public X11Test {
 
 TEST_F(ManagerStates, WhatTheManagerDoesIsTheWindowsOwn) {
   const RECT normal{100, 100, 500, 400};
-  HWND h = window("states", normal.left, normal.top, 400, 300);
-  unsigned long id = find_window("states");
+  unsigned long id = 0;
+  HWND h = shown("states", normal, &id);
   ASSERT_NE(id, 0u);
-  ASSERT_TRUE(pump_until([&] { return window_info(id).viewable; }));
   std::string w = " " + hex(id);
   struct Row {
     const char* name;
@@ -89,10 +97,9 @@ TEST_F(ManagerStates, WhatTheManagerDoesIsTheWindowsOwn) {
 
 TEST_F(ManagerStates, AWindowTheLayerMaximisedComesBackToItsNormalRectangle) {
   const RECT normal{120, 90, 470, 340};
-  HWND h = window("maximised here", normal.left, normal.top, 350, 250);
-  unsigned long id = find_window("maximised here");
+  unsigned long id = 0;
+  HWND h = shown("maximised here", normal, &id);
   ASSERT_NE(id, 0u);
-  ASSERT_TRUE(pump_until([&] { return window_info(id).viewable; }));
   ShowWindow(h, SW_MAXIMIZE);
   ASSERT_TRUE(pump_until([&] { return window_info(id).width > 900; })) << "the manager maximised it";
   ASSERT_EQ(run("wmctrl -i -r " + hex(id) + " -b remove,maximized_vert,maximized_horz").status, 0);
