@@ -1,6 +1,7 @@
 // The mail store's speed: ScanFolder of 10,000 generated messages on the real list box
 // against a plain loop that reads each file up to its first empty line (ReadSummary alone
-// tells the reading from the list); MarkRead of 1 MiB against one copy. Ratios at the end.
+// tells the reading from the list); MarkRead of 1 MiB and of 20 MiB against one flushed
+// copy of the same file. Ratios at the end.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,8 @@ constexpr int kMessages = 10000;
 constexpr size_t kBigMessage = 1 << 20;
 
 // Mean seconds per iteration of the last run of each benchmark, for the ratios.
-double g_scan = 0, g_plain = 0, g_summaries = 0, g_mark = 0, g_copy = 0, g_flushed_copy = 0;
+double g_scan = 0, g_plain = 0, g_summaries = 0, g_mark = 0, g_mark20 = 0, g_copy = 0, g_flushed_copy = 0,
+       g_flushed_copy20 = 0;
 
 double seconds_per_iteration(benchmark::State& state, double total) {
   return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
@@ -196,18 +198,21 @@ void BM_SummariesOnly(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kMessages);
 }
 
-// A 1 MiB message: a header, then lines of 70 characters.
-std::string BigMessage() {
+// A message of `size` bytes: a header, then lines of 70 characters.
+std::string BigMessage(size_t size = kBigMessage) {
   std::string m = "From: \"Erika Muster\" <erika@db0xyz.ampr.org>\r\nSubject: big\r\n\r\n";
-  while (m.size() < kBigMessage) m += std::string(70, 'x') + "\r\n";
-  m.resize(kBigMessage);
+  while (m.size() < size) m += std::string(70, 'x') + "\r\n";
+  m.resize(size);
   return m;
 }
 
+// The file written and flushed, as a message lies on the disk when it is shown.
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return;
   std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fflush(f);
+  ::fsync(::fileno(f));
   std::fclose(f);
 }
 
@@ -217,8 +222,10 @@ std::string BigFolder() {
   return folder;
 }
 
-void BM_MarkRead1MiB(benchmark::State& state) {
-  const std::string original = BigMessage();
+// MarkRead of a message of range(0) MiB, laid out anew (not timed) before each run.
+void BM_MarkRead(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0)) << 20;
+  const std::string original = BigMessage(size);
   MessageItem item{};
   std::string path = BigFolder() + "00000001";
   std::strncpy(item.path, path.c_str(), sizeof item.path - 1);
@@ -231,8 +238,8 @@ void BM_MarkRead1MiB(benchmark::State& state) {
     if (MarkRead(&item) != 1) state.SkipWithError("MarkRead failed");
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  g_mark = seconds_per_iteration(state, total);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBigMessage));
+  (state.range(0) == 1 ? g_mark : g_mark20) = seconds_per_iteration(state, total);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
 void BM_CopyFileContents1MiB(benchmark::State& state) {
@@ -248,16 +255,20 @@ void BM_CopyFileContents1MiB(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBigMessage));
 }
 
-// A plain 64 KiB read/write loop that flushes the copy, as MarkRead flushes its files.
-void BM_FlushedCopy1MiB(benchmark::State& state) {
+// One flushed copy of the same file beside it, in 64 KiB blocks, flushed once, as MarkRead
+// writes and flushes its marked copy once. It is written over the copy of the run before,
+// so that the old version's blocks are given back within the time, as MarkRead gives back
+// those of the message it replaces.
+void BM_FlushedCopy(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0)) << 20;
   std::string source = BigFolder() + "00000004", target = BigFolder() + "00000005";
-  WriteBytes(source, BigMessage());
+  WriteBytes(source, BigMessage(size));
   static char block[65536];
   double total = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     HANDLE from = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    HANDLE to = CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE to = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD read = 0, written = 0;
     while (ReadFile(from, block, sizeof block, &read, nullptr) && read) WriteFile(to, block, read, &written, nullptr);
     FlushFileBuffers(to);
@@ -265,16 +276,16 @@ void BM_FlushedCopy1MiB(benchmark::State& state) {
     CloseHandle(to);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  g_flushed_copy = seconds_per_iteration(state, total);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBigMessage));
+  (state.range(0) == 1 ? g_flushed_copy : g_flushed_copy20) = seconds_per_iteration(state, total);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
 BENCHMARK(BM_PlainHeaderLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SummariesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyFileContents1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FlushedCopy1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MarkRead1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlushedCopy)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MarkRead)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrintRatio(const char* what, double a, double b) {
   if (a > 0 && b > 0) std::printf("%-44s %.2f\n", what, a / b);
@@ -289,7 +300,8 @@ int main(int argc, char** argv) {
   PrintRatio("ScanFolder / plain header loop", g_scan, g_plain);
   PrintRatio("ReadSummary alone / plain header loop", g_summaries, g_plain);
   PrintRatio("MarkRead / CopyFileContents (1 MiB)", g_mark, g_copy);
-  PrintRatio("MarkRead / flushed 64 KiB copy (1 MiB)", g_mark, g_flushed_copy);
+  PrintRatio("MarkRead / one flushed copy (1 MiB)", g_mark, g_flushed_copy);
+  PrintRatio("MarkRead / one flushed copy (20 MiB)", g_mark20, g_flushed_copy20);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,9 +1,10 @@
 // The viewer's speed on large messages: loading and laying out against reading the same
 // file once, and one paint and one line step at the end of a 20 MiB message.
 //
-// Counters: load_layout_ms and read_ms per iteration, ratio = their quotient; lines and
-// heap_bytes_per_line (the heap the layout holds per display line: the record, its
-// allocation overhead and its place in the index of visible lines).
+// Counters: load_layout_ms and read_ms per iteration, ratio = their quotient; lines,
+// heap_bytes_per_line (the heap the layout holds per display line: the record and its
+// allocation overhead) and index_bytes_per_line (its place in the index of visible
+// lines, which comes from virtual memory).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -149,6 +150,8 @@ void LoadAndLayoutAgainstRead(benchmark::State& state, const std::string& path) 
   state.counters["ratio"] = loadLayout / read;
   state.counters["lines"] = static_cast<double>(lines);
   state.counters["heap_bytes_per_line"] = static_cast<double>(heapAfter - heapBefore) / static_cast<double>(lines);
+  state.counters["index_bytes_per_line"] =
+      static_cast<double>(document->lineIndexCount * sizeof(DisplayLine*)) / static_cast<double>(lines);
 }
 
 void LoadAndLayout20MiBOf80Columns(benchmark::State& state) { LoadAndLayoutAgainstRead(state, EightyColumnMessage()); }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a mail folder of N messages for the mail store benchmarks: realistic header
-blocks of 15 to 25 lines, bodies of 1 to 4 KiB, CR LF line ends, eight-digit names and a
-SEQ file holding the next number. The same seed gives the same bytes."""
+blocks of 15 to 25 lines, bodies of 1 to 4 KiB, a fifth of the messages unread, CR LF
+line ends, eight-digit names and a SEQ file holding the next number. The same seed gives
+the same bytes."""
 
 import argparse
 import os
@@ -58,9 +59,10 @@ def header(rng, number):
         f"References: <{rng.randint(10**6, 10**7)}@{rng.choice(CALLS)}.ampr.org>",
         f"In-Reply-To: <{rng.randint(10**6, 10**7)}@{rng.choice(CALLS)}.ampr.org>",
         "Lines: 40",
-        "Status: RO",
         "X-Spam-Level: 0",
     ]
+    if rng.random() >= 0.2:
+        lines.append("Status: RO")
     rng.shuffle(optional)
     target = rng.randint(15, 25)
     lines += optional[:max(0, target - len(lines))]
@@ -83,19 +85,23 @@ def message(rng, number):
     return ("\r\n".join(header(rng, number)) + "\r\n\r\n" + "\r\n".join(body(rng)) + "\r\n").encode("latin-1")
 
 
+def write_folder(folder, count, seed=1):
+    os.makedirs(folder, exist_ok=True)
+    rng = random.Random(seed)
+    for number in range(1, count + 1):
+        with open(os.path.join(folder, f"{number:08}"), "wb") as out:
+            out.write(message(rng, number))
+    with open(os.path.join(folder, "SEQ"), "wb") as out:
+        out.write(struct.pack("<i", count + 1))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("folder", help="the mail folder to write (created when missing)")
     parser.add_argument("count", type=int, help="number of messages")
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
-    os.makedirs(args.folder, exist_ok=True)
-    rng = random.Random(args.seed)
-    for number in range(1, args.count + 1):
-        with open(os.path.join(args.folder, f"{number:08}"), "wb") as out:
-            out.write(message(rng, number))
-    with open(os.path.join(args.folder, "SEQ"), "wb") as out:
-        out.write(struct.pack("<i", args.count + 1))
+    write_folder(args.folder, args.count, args.seed)
 
 
 if __name__ == "__main__":

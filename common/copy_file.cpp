@@ -27,8 +27,9 @@ CopyOutcome CopyFileContents(const Str255& source, const Str255& target, BOOL mo
   HANDLE from = CreateFileA(sourceName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (from == INVALID_HANDLE_VALUE) return CopyFailed;
+  // A new target takes the source's permission bits, so a private message stays private.
   HANDLE to = CreateFileA(targetName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                          nullptr);
+                          from);
   if (to == INVALID_HANDLE_VALUE) {
     CloseHandle(from);
     return CopyFailed;

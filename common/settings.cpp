@@ -1,5 +1,5 @@
-// The four settings routines: NUL-terminated copies of the Str255 arguments handed to
-// the platform's profile calls.
+// The settings routines: NUL-terminated copies of the Str255 arguments handed to the
+// platform's profile calls.
 #include "common/settings.h"
 
 #include "common/numbers.h"
@@ -13,6 +13,14 @@ struct CText {
   explicit CText(const Str255& text) { text.copy_to(chars, sizeof chars); }
   CHAR chars[Str255::MaxLength + 1];
 };
+
+// The platform writes a value as it stands, so a line break in it (a folder's name, a
+// header text) would begin lines of its own in the file: keys or sections planted there.
+Str255 FirstLineOf(const Str255& text) {
+  std::string_view v = text.view();
+  size_t end = v.find_first_of("\r\n");
+  return end == std::string_view::npos ? text : Str255(v.substr(0, end));
+}
 
 }  // namespace
 
@@ -30,8 +38,13 @@ Str255 ReadSettingText(const Str255& fileName, const Str255& section, const Str2
 }
 
 void WriteSettingText(const Str255& fileName, const Str255& section, const Str255& key, const Str255& text) {
-  CText file(fileName), sec(section), k(key), value(text);
+  CText file(fileName), sec(section), k(key), value(FirstLineOf(text));
   WritePrivateProfileStringA(sec.chars, k.chars, value.chars, file.chars);
+}
+
+void WriteSettingCText(const Str255& fileName, const Str255& section, const Str255& key, LPCSTR text) {
+  CText file(fileName), sec(section), k(key);
+  WritePrivateProfileStringA(sec.chars, k.chars, text ? text : "", file.chars);
 }
 
 void WriteSettingNumber(const Str255& fileName, const Str255& section, const Str255& key, LONG number) {
@@ -48,6 +61,10 @@ Str255 ReadSettingText(const Str255& fileName, const TextSetting& setting) {
 
 void WriteSettingText(const Str255& fileName, const TextSetting& setting, const Str255& text) {
   WriteSettingText(fileName, setting.section, setting.key, text);
+}
+
+void WriteSettingCText(const Str255& fileName, const TextSetting& setting, LPCSTR text) {
+  WriteSettingCText(fileName, setting.section, setting.key, text);
 }
 
 void WriteSettingNumber(const Str255& fileName, const NumberSetting& setting, LONG number) {

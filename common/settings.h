@@ -17,8 +17,13 @@ void WriteSettingText(const Str255& fileName, const Str255& section, const Str25
 // Writes the number's decimal text as NumberToText gives it.
 void WriteSettingNumber(const Str255& fileName, const Str255& section, const Str255& key, LONG number);
 
+// Writes a NUL-terminated text whole, however long: a message path may have more
+// characters than a Str255 holds (up to 263), and a request must name it as it is.
+void WriteSettingCText(const Str255& fileName, const Str255& section, const Str255& key, LPCSTR text);
+
 // The same with a setting of the table.
 LONG ReadSettingNumber(const Str255& fileName, const NumberSetting& setting);
 Str255 ReadSettingText(const Str255& fileName, const TextSetting& setting);
 void WriteSettingText(const Str255& fileName, const TextSetting& setting, const Str255& text);
+void WriteSettingCText(const Str255& fileName, const TextSetting& setting, LPCSTR text);
 void WriteSettingNumber(const Str255& fileName, const NumberSetting& setting, LONG number);

@@ -21,14 +21,6 @@ Str255 Str255::substr(size_t pos, size_t count) const {
   return Str255(view().substr(pos, count));
 }
 
-Str255& Str255::append(std::string_view text) {
-  size_t room = MaxLength - m_length;
-  size_t n = text.size() < room ? text.size() : room;
-  if (n) std::memmove(m_text + m_length, text.data(), n);
-  m_length = static_cast<BYTE>(m_length + n);
-  return *this;
-}
-
 size_t Str255::copy_to(CHAR* buffer, size_t size) const {
   if (!buffer || size == 0) return 0;
   size_t n = m_length < size - 1 ? m_length : size - 1;

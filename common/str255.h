@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -21,6 +22,8 @@ class Str255 {
 
   size_t length() const { return m_length; }
   bool empty() const { return m_length == 0; }
+  // Empty again; the characters past the length are left as they are.
+  void clear() { m_length = 0; }
   const CHAR* data() const { return m_text; }
   std::string_view view() const { return std::string_view(m_text, m_length); }
   CHAR operator[](size_t i) const { return m_text[i]; }
@@ -28,7 +31,13 @@ class Str255 {
   // The characters from `pos` on, at most `count` of them.
   Str255 substr(size_t pos, size_t count = MaxLength) const;
   // Appends as much of `text` as fits below 256 characters.
-  Str255& append(std::string_view text);
+  Str255& append(std::string_view text) {
+    size_t room = MaxLength - m_length;
+    size_t n = text.size() < room ? text.size() : room;
+    if (n) std::memmove(m_text + m_length, text.data(), n);
+    m_length = static_cast<BYTE>(m_length + n);
+    return *this;
+  }
   Str255& append(CHAR c) { return append(std::string_view(&c, 1)); }
 
   // The text as a NUL-terminated copy in a caller's buffer of `size` bytes: at most

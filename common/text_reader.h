@@ -1,15 +1,19 @@
-// TextReader: a text file read line by line through a buffer of 260 bytes. A line ends
-// at a CR; every LF is dropped wherever it stands; the end of the file ends the last
-// line, so a file that ends with a line end yields one more, empty line. Callers read
-// lines while atEnd is 0.
+// TextReader: a text file read line by line through a buffer of 16 KiB. A line ends at a
+// CR; every LF is dropped wherever it stands; the end of the file ends the last line, so
+// a file that ends with a line end yields one more, empty line. Callers read lines while
+// atEnd is 0.
 #pragma once
 
 #include "common/str255.h"
 
+// One read fetches a whole message header as headers come (they rarely pass a few KiB):
+// listing a folder reads each file once.
+constexpr DWORD TextBlockSize = 16384;
+
 struct TextReader {
   HANDLE handle;       // the open file; INVALID_HANDLE_VALUE after closing
   CHAR name[261];      // the file's path, copied at opening
-  BYTE buffer[260];    // the block of the file read last
+  BYTE buffer[TextBlockSize];  // the block of the file read last
   DWORD count;         // bytes in the buffer
   DWORD position;      // index of the next byte of the buffer to examine
   BYTE atEnd;          // 1 once a read delivered no byte
@@ -21,5 +25,7 @@ BOOL OpenText(LPCSTR path, TextReader& reader);
 // The next line, at most 255 characters (longer lines are consumed whole). Read errors
 // count as the end of the file.
 Str255 ReadLine(TextReader& reader);
+// The same into `line`, which is emptied first: a reader of many lines keeps one.
+void ReadLineInto(TextReader& reader, Str255& line);
 // Closes the file; true when the platform closed it.
 BOOL CloseText(TextReader& reader);

@@ -27,7 +27,8 @@ bool WriteComposerRequest(const SessionRecord* session, ComposerRequest kind, co
   WriteSettingText(file, M_ADDRESS, reply ? CStringToText(message->replyTo) : empty);
   WriteSettingText(file, M_NEWS_GROUP, empty);
   WriteSettingText(file, M_SUBJECT, subject);
-  WriteSettingText(file, M_FILE, kind != ComposerRequest::NewMessage ? CStringToText(message->path) : empty);
+  // The path is written whole: a listed message's path may be 263 characters long.
+  WriteSettingCText(file, M_FILE, kind != ComposerRequest::NewMessage ? message->path : "");
   WriteSettingText(file, M_QUOTE_PREFIX, reply ? Str255(QuotePrefix) : empty);
   if (kind != ComposerRequest::NewMessage) WriteSettingNumber(file, M_NUMBER, 0);
   return true;

@@ -15,8 +15,10 @@ BOOL CheckVersion(HWND caller, BYTE version) {
   return FALSE;
 }
 
+// One session at a time: the host's windows are served by the running session's loop,
+// so a second CreateXR from one of them returns at once and leaves that session alone.
 BYTE RunSession(HostRecord* host) {
-  if (!host || IsBadWritePtr(host, HostRecordSize)) return 0;
+  if (Session || !host || IsBadWritePtr(host, HostRecordSize)) return 0;
   auto* session = new (std::nothrow) SessionRecord{};
   if (!session) return 0;
   Session = session;

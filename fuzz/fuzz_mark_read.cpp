@@ -33,12 +33,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // Inputs whose first byte has its top bit set are moved to just before the end of the
-// rewrite's first 16 KiB block, behind a run of 'x', so that their line ends fall on the
+// rewrite's first 64 KiB block, behind a run of 'x', so that their line ends fall on the
 // seam between two reads; the others are taken as they are.
 std::string shaped(const uint8_t* data, size_t size) {
   std::string_view input = xrfuzz::as_text(data, size);
   if (size == 0 || !(data[0] & 0x80)) return std::string(input);
-  constexpr size_t kBlock = 16384;
+  constexpr size_t kBlock = 65536;
   return std::string(kBlock - (data[0] & 0x3F), 'x') + std::string(input.substr(1));
 }
 

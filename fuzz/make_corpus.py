@@ -32,6 +32,9 @@ MULTIPART = [
     b"Content-Type: multipart/mixed; boundary=\"\"\r\n\r\n--\r\n\r\n--a\r\nb\r\n",
     b"Content-Type: multipart/mixed;\r\n boundary=\"folded\"\r\n\r\n--folded\r\nx\r\n",
     b"Subject: tabs\tand blanks\r\n\r\n" + b"word " * 80 + b"\r\n\tx\ty\t\tz\r\n" + b"a" * 500 + b"\r\n",
+    b"DKIM-Signature: v=1; a=rsa-sha256;\r\n b=" + b"Qk" * 150 + b"\r\n"
+    b"Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\nbody\r\n"
+    b"--b\r\nContent-Type: application/pdf;\r\n name=\"" + b"n" * 200 + b".pdf\" x=1\r\n\r\nJVBE\r\n",
 ]
 
 PROFILES = [
@@ -64,7 +67,7 @@ def write(target, seeds):
 
 def main():
     write("summary", MESSAGES)
-    # A first byte with its top bit set puts the rest on the seam of MarkRead's 16 KiB
+    # A first byte with its top bit set puts the rest on the seam of MarkRead's 64 KiB
     # read blocks, a few bytes before it (fuzz_mark_read.cpp).
     seams = [bytes([0x80 | n]) + message for n, message in enumerate(MESSAGES) if message]
     write("mark_read", MESSAGES + seams)

@@ -3,9 +3,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -30,12 +32,55 @@ void make_writable(const fs::path& root, std::error_code& ec) {
   }
 }
 
+enum class Place { missing, working_copy, demo_store_only, not_a_folder };
+
+// What lies where the working copy goes. A folder there is a working copy, kept as it is,
+// unless it holds nothing but the demo store itself: an installation whose data folder is
+// the user's (under the prefix ~/.local) puts the demo store there, and the copy is then
+// made around it.
+Place what_is_at(const fs::path& target, const std::string& demo) {
+  std::error_code ec;
+  if (!fs::exists(target, ec)) return Place::missing;
+  if (!fs::is_directory(target, ec)) return Place::not_a_folder;
+  int entries = 0;
+  bool demo_seen = false;
+  for (auto it = fs::directory_iterator(target, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code unknown;
+    ++entries;
+    demo_seen = demo_seen || fs::equivalent(it->path(), demo, unknown);
+  }
+  return !ec && entries == 1 && demo_seen ? Place::demo_store_only : Place::working_copy;
+}
+
+// Moves the entries of `from` into `to`, folders first: a copy cut short then still has
+// the mail folders, and the profile files it lacks give the defaults.
+void move_entries(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  std::vector<fs::directory_entry> entries;
+  for (auto it = fs::directory_iterator(from, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    entries.push_back(*it);
+  std::stable_partition(entries.begin(), entries.end(), [](const fs::directory_entry& e) {
+    std::error_code unknown;
+    return e.is_directory(unknown);
+  });
+  for (const fs::directory_entry& entry : entries) {
+    if (ec) return;
+    fs::rename(entry.path(), to / entry.path().filename(), ec);
+  }
+}
+
 bool fail(std::string* error, const std::string& what, const std::error_code& ec) {
   *error = what + ": " + ec.message();
   return false;
 }
 
 }  // namespace
+
+std::string demo_store(const std::string& program_folder, const std::string& installed, const std::string& repository) {
+  if (program_folder.empty()) return repository;
+  std::error_code ec;
+  fs::path beside = (fs::path(program_folder) / installed).lexically_normal();
+  return fs::is_directory(beside, ec) ? beside.string() : repository;
+}
 
 std::string working_copy_folder(const char* xdg_data_home, const char* home) {
   if (xdg_data_home && xdg_data_home[0] == '/') return with_slash(xdg_data_home) + "depeschenhaus/";
@@ -47,11 +92,13 @@ bool ensure_working_copy(const std::string& demo, const std::string& copy, std::
   std::error_code ec;
   fs::path target = fs::path(copy).lexically_normal();
   if (target.filename().empty()) target = target.parent_path();
-  if (fs::exists(target, ec)) {
-    if (fs::is_directory(target, ec)) return true;
+  Place place = what_is_at(target, demo);
+  if (place == Place::working_copy) return true;
+  if (place == Place::not_a_folder) {
     *error = target.string() + " is not a folder";
     return false;
   }
+  bool around_demo = place == Place::demo_store_only;
   if (!fs::is_directory(demo, ec)) {
     *error = "the demo store " + demo + " is missing";
     return false;
@@ -64,15 +111,14 @@ bool ensure_working_copy(const std::string& demo, const std::string& copy, std::
                                              std::error_code(errno, std::generic_category()));
   fs::copy(demo, scratch, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
   if (!ec) make_writable(scratch, ec);
-  if (!ec) fs::rename(scratch, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    // Another xr-host may have made the copy meanwhile; that one is as good as ours.
-    if (fs::is_directory(target, ignored)) return true;
-    return fail(error, "cannot copy " + demo + " to " + target.string(), ec);
-  }
-  return true;
+  if (!ec && around_demo) move_entries(scratch, target, ec);
+  else if (!ec) fs::rename(scratch, target, ec);
+  std::error_code ignored;
+  fs::remove_all(scratch, ignored);
+  if (!ec) return true;
+  // Another xr-host may have made the copy meanwhile; that one is as good as ours.
+  if (!around_demo && fs::is_directory(target, ignored)) return true;
+  return fail(error, "cannot copy " + demo + " to " + target.string(), ec);
 }
 
 bool host_directory(const std::string& folder, std::string* directory, std::string* error) {

@@ -6,7 +6,7 @@
 namespace xrhost {
 namespace {
 
-enum class Name { base, composer, headless, keys, screenshot, help };
+enum class Name { base, composer, headless, keys, screenshot, help, version };
 
 struct OptionRule {
   std::string_view flag;
@@ -18,6 +18,7 @@ constexpr OptionRule option_rules[] = {
     {"--base", Name::base, true},         {"--composer", Name::composer, true},
     {"--headless", Name::headless, false}, {"--keys", Name::keys, true},
     {"--screenshot", Name::screenshot, true}, {"--help", Name::help, false},
+    {"--version", Name::version, false},
 };
 
 const OptionRule* find_option(std::string_view flag) {
@@ -44,6 +45,7 @@ bool apply(const OptionRule& option, std::string_view value, Options* options, C
     case Name::keys: collected->keys = value; break;
     case Name::screenshot: collected->screenshot = value; break;
     case Name::help: options->help = true; break;
+    case Name::version: options->version = true; break;
   }
   return true;
 }
@@ -100,10 +102,10 @@ bool parse_options(const std::vector<std::string_view>& args, Options* options, 
 
 std::string usage_text() {
   return R"(usage: xr-host [--base DIR] [--composer LIB] [--headless] [--keys SCRIPT]
-               [--screenshot FILE] [--help]
+               [--screenshot FILE] [--help] [--version]
 
-Opens the Depeschenhaus message centre (libxr.so, beside xr-host) as its host program
-would, and closes when the message centre is closed.
+Opens the Depeschenhaus message centre (libxr.so, beside xr-host or in its library
+folder) as its host program would, and closes when the message centre is closed.
 
   --base DIR         the host directory: xr.ini (the message centre's settings),
                      mail.ini ([POP] m= names the mail root, default "mail") and
@@ -119,6 +121,7 @@ would, and closes when the message centre is closed.
                      at a time (also into dialogs and message boxes)
   --screenshot FILE  a PNG of the message centre after the script
   --help             this text
+  --version          the version
 
 Key script: tokens separated by blanks.
   F1..F12 Up Down Left Right PageUp PageDown Home End Tab Enter Escape
@@ -130,6 +133,8 @@ Key script: tokens separated by blanks.
   click:X,Y          a left click at X,Y in the message centre's client area
   dblclick:X,Y       a double click there
   drag:X1,Y1,X2,Y2   press at X1,Y1, move, release at X2,Y2
+  wheel:X,Y,N        turn the wheel N notches with the pointer at X,Y: negative
+                     toward you (scrolls down), positive away (up)
   shot:FILE          a PNG of the message centre as it is at that moment
   wait               let one idle moment pass
 
@@ -141,5 +146,7 @@ centre does not close after the script.
 Commands the message centre sends to the host window print "host: command N".
 )";
 }
+
+std::string version_text() { return "xr-host (Depeschenhaus) " XR_VERSION "\n"; }
 
 }  // namespace xrhost

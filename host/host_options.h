@@ -15,6 +15,7 @@ struct Options {
   bool headless = false;        // --headless
   std::vector<Step> script;     // --keys, then --screenshot as a last shot
   bool help = false;            // --help
+  bool version = false;         // --version
 };
 
 // Reads the arguments after the program name. False, with a one-line reason in `error`,
@@ -24,5 +25,8 @@ bool parse_options(const std::vector<std::string_view>& args, Options* options, 
 
 // Every option and the whole key script syntax, for --help.
 std::string usage_text();
+
+// The program's name and the project's version, for --version.
+std::string version_text();
 
 }  // namespace xrhost

@@ -58,6 +58,7 @@ void ScriptPlayer::play_mouse(const Step& step) {
   if (!main) return keep_going();
   if (step.kind == Step::Kind::click) testing::click(main, to_point(step.from));
   else if (step.kind == Step::Kind::double_click) testing::double_click(main, to_point(step.from));
+  else if (step.kind == Step::Kind::wheel) testing::wheel(main, to_point(step.from), step.notches);
   else testing::drag(main, to_point(step.from), to_point(step.to));
 }
 
@@ -69,7 +70,8 @@ bool ScriptPlayer::play(const Step& step) {
     case Step::Kind::shot: take_shot(step); return false;
     case Step::Kind::click:
     case Step::Kind::double_click:
-    case Step::Kind::drag: play_mouse(step); return true;
+    case Step::Kind::drag:
+    case Step::Kind::wheel: play_mouse(step); return true;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "host_record.h"
 #include "host_window.h"
 #include "platform/testing.h"
+
+namespace fs = std::filesystem;
 
 namespace xrhost {
 namespace {
@@ -105,7 +108,11 @@ int run_session(const Options& options, HostRecord& record, HWND host_window) {
 
 }  // namespace
 
-const char* demo_folder() { return XR_DEMO_DIR; }
+std::string demo_folder() {
+  std::error_code ec;
+  fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  return demo_store(ec ? std::string() : program.parent_path().string(), XR_INSTALLED_DEMO_DIR, XR_DEMO_DIR);
+}
 
 int run_host(const Options& options) {
   // Before anything touches the layer: the display is chosen on first use.

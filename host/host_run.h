@@ -2,13 +2,16 @@
 // directory and record, the host window, and the message centre's session.
 #pragma once
 
+#include <string>
+
 #include "host_options.h"
 #include "host_status.h"
 
 namespace xrhost {
 
-// The folder of the repository's demo store, from the build.
-const char* demo_folder();
+// The folder of the demo store: the installed one beside the program, else the source
+// tree's (see demo_store).
+std::string demo_folder();
 
 // Runs the message centre for the options; every failure is reported in one line on
 // standard error and gives its exit status.

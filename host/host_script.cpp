@@ -112,11 +112,24 @@ std::optional<Step> parse_mouse(Step::Kind kind, std::string_view arguments, siz
   return step;
 }
 
+// wheel:X,Y,N - N notches, not 0, few enough that the wheel's 16-bit delta holds them.
+std::optional<Step> parse_wheel(std::string_view arguments) {
+  constexpr int most_notches = 32767 / WHEEL_DELTA;
+  std::optional<std::vector<int>> n = parse_numbers(arguments, 3);
+  if (!n || (*n)[2] == 0 || (*n)[2] < -most_notches || (*n)[2] > most_notches) return std::nullopt;
+  Step step;
+  step.kind = Step::Kind::wheel;
+  step.from = Point{(*n)[0], (*n)[1]};
+  step.notches = (*n)[2];
+  return step;
+}
+
 std::optional<Step> parse_token(std::string_view token) {
   if (token == "wait") return Step{};
   if (token.starts_with("click:")) return parse_mouse(Step::Kind::click, token.substr(6), 2);
   if (token.starts_with("dblclick:")) return parse_mouse(Step::Kind::double_click, token.substr(9), 2);
   if (token.starts_with("drag:")) return parse_mouse(Step::Kind::drag, token.substr(5), 4);
+  if (token.starts_with("wheel:")) return parse_wheel(token.substr(6));
   if (token.starts_with("shot:")) {
     if (token.size() == 5) return std::nullopt;
     Step step;
@@ -170,6 +183,7 @@ std::string describe(const Step& step) {
     case Step::Kind::click: return "click:" + coordinates(step.from);
     case Step::Kind::double_click: return "dblclick:" + coordinates(step.from);
     case Step::Kind::drag: return "drag:" + coordinates(step.from) + "," + coordinates(step.to);
+    case Step::Kind::wheel: return "wheel:" + coordinates(step.from) + "," + std::to_string(step.notches);
     case Step::Kind::shot: return "shot:" + step.file;
     case Step::Kind::wait: return "wait";
   }

@@ -1,5 +1,6 @@
 // The key script of xr-host: blank-separated tokens naming keys, characters, mouse
-// actions in the message centre's client area, screenshots and idle moments.
+// actions (buttons and the wheel) in the message centre's client area, screenshots and
+// idle moments.
 #pragma once
 
 #include <string>
@@ -20,13 +21,14 @@ struct Point {
 };
 
 struct Step {
-  enum class Kind { key, character, click, double_click, drag, shot, wait };
+  enum class Kind { key, character, click, double_click, drag, wheel, shot, wait };
   Kind kind = Kind::wait;
   UINT vk = 0;             // key: the virtual key
   char ch = 0;             // character: a..z, A..Z or 0..9
   unsigned modifiers = 0;  // key and character: ModifierBit set
-  Point from;              // click, double_click, drag: client coordinates
+  Point from;              // click, double_click, drag, wheel: client coordinates
   Point to;                // drag: where the button is released
+  int notches = 0;         // wheel: positive away from the user, negative toward (down)
   std::string file;        // shot: the PNG to write
   bool operator==(const Step&) const = default;
 };

@@ -19,5 +19,9 @@ int main(int argc, char** argv) {
     std::fputs(xrhost::usage_text().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::fputs(xrhost::version_text().c_str(), stdout);
+    return 0;
+  }
   return xrhost::run_host(options);
 }

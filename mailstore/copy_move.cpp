@@ -53,6 +53,6 @@ void DeleteMessage(SessionRecord* session) {
   if (!ConfirmBox(HostWindowHandle(session->host->mainWindow), HostText("C"))) return;
   LRESULT index = LB_ERR;
   MessageItem* item = SelectedMessage(session->messageList, index);
-  if (!item || !DeleteFileA(item->path)) return;
+  if (!item || !DeleteMessageFile(item->path)) return;
   RemoveListEntry(session->messageList, index);
 }

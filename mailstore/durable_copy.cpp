@@ -1,9 +1,11 @@
-// CopyFileDurably: blocks read and written until the source ends, then FlushFileBuffers.
+// CopyIntoTempFile: blocks read and written until the source ends, then FlushFileBuffers.
 #include "mailstore/durable_copy.h"
+
+#include "mailstore/temp_file.h"
 
 namespace {
 
-constexpr DWORD CopyBlockSize = 16384;
+constexpr DWORD CopyBlockSize = 65536;
 
 // FALSE when a read or a write fails or a write stores fewer bytes than were read.
 BOOL CopyBlocks(HANDLE from, HANDLE to) {
@@ -18,21 +20,13 @@ BOOL CopyBlocks(HANDLE from, HANDLE to) {
 
 }  // namespace
 
-DurableCopyOutcome CopyFileDurably(LPCSTR source, LPCSTR target, DWORD creation) {
-  HANDLE from = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (from == INVALID_HANDLE_VALUE) return DurableCopyFailed;
-  HANDLE to = CreateFileA(target, GENERIC_WRITE, FILE_SHARE_READ, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (to == INVALID_HANDLE_VALUE) {
-    BOOL taken = creation == CREATE_NEW && GetLastError() == ERROR_FILE_EXISTS;
-    CloseHandle(from);
-    return taken ? DurableCopyTargetTaken : DurableCopyFailed;
-  }
-  BOOL complete = CopyBlocks(from, to) && FlushFileBuffers(to);
-  CloseHandle(from);
+BOOL CopyIntoTempFile(HANDLE source, LPCSTR folder, CHAR (&copyPath)[MessagePathSize]) {
+  if (SetFilePointer(source, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return FALSE;
+  HANDLE to = CreateTempFile(folder, source, copyPath);
+  if (to == INVALID_HANDLE_VALUE) return FALSE;
+  BOOL complete = CopyBlocks(source, to) && FlushFileBuffers(to);
   complete = CloseHandle(to) && complete;
-  if (complete) return DurableCopyDone;
-  // A cut new file would be listed as a message of its own.
-  if (creation == CREATE_NEW) DeleteFileA(target);
-  return DurableCopyFailed;
+  // A cut copy must never be given a message's name.
+  if (!complete) DeleteFileA(copyPath);
+  return complete;
 }

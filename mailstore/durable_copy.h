@@ -1,15 +1,11 @@
-// A file copy that is on the disk when it reports success: every byte written, the
-// target flushed and closed; a copy that fails leaves no target of its own behind.
+// A copy of an open file into a new temporary file of a folder that is on the disk when
+// it reports success: every byte written, the copy flushed and closed. A copy that fails
+// leaves no file behind.
 #pragma once
 
-#include "platform/win32.h"
+#include "mailstore/message_item.h"
 
-enum DurableCopyOutcome {
-  DurableCopyFailed,       // nothing of the copy is left; an existing target is as it was
-  DurableCopyDone,         // the target holds every byte of the source, flushed
-  DurableCopyTargetTaken,  // CREATE_NEW only: an entry of the target's name exists
-};
-
-// Copies `source` into `target`, which is opened with `creation` (CREATE_NEW for a file
-// that must not exist yet, TRUNCATE_EXISTING for one the caller created).
-DurableCopyOutcome CopyFileDurably(LPCSTR source, LPCSTR target, DWORD creation);
+// Copies `source` from its start into a new temporary file in `folder` (a path with its
+// closing separator), which takes the source's permission bits; its path comes back in
+// `copyPath`. FALSE when a read or a write fails or stores less than was read.
+BOOL CopyIntoTempFile(HANDLE source, LPCSTR folder, CHAR (&copyPath)[MessagePathSize]);

@@ -10,6 +10,7 @@
 #include "mailstore/message_item.h"
 #include "mailstore/path_text.h"
 #include "mailstore/read_marking.h"
+#include "mailstore/stale_temp.h"
 #include "mailstore/summary.h"
 #include "mainwin/messages.h"
 
@@ -58,6 +59,7 @@ void ListFolder(SessionRecord* session) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     AddMessageItem(session, entry);
+    RemoveStaleTempFile(session->folderPath, entry);
   } while (FindNextFileA(search, &entry));
   FindClose(search);
 }
@@ -139,7 +141,7 @@ void AddMessageItem(SessionRecord* session, const WIN32_FIND_DATAA& entry) {
   if (!item) return;
   // A path that does not fit the record's field leaves the file out of the list.
   if (!SetPathText(item->path, sizeof item->path, session->folderPath) ||
-      !AppendPathText(item->path, sizeof item->path, entry.cFileName) || !ReadSummary(item)) {
+      !AppendPathText(item->path, sizeof item->path, entry.cFileName) || !ReadListedSummary(item, entry.nFileSizeLow)) {
     FreeMessageItem(item);
     return;
   }

@@ -1,16 +1,16 @@
-// MarkRead: the rewritten message goes into a temporary file "kvt..." of the system's
-// temporary folder, is copied from there into a second one beside the message, flushed,
-// and renamed over the message file. The message file is only ever replaced whole.
+// MarkRead: the message is locked and read once, its rewritten form written once into a
+// temporary file beside it and flushed once; the temporary file replaces the message
+// only while the message is still the file that was read. So the message is only ever
+// replaced whole, by its marked form, with its mode, owner and group.
 #include "mailstore/read_marking.h"
 
 #include "common/paths.h"
-#include "mailstore/durable_copy.h"
+#include "mailstore/file_lock.h"
 #include "mailstore/path_text.h"
 #include "mailstore/status_rewrite.h"
+#include "mailstore/temp_file.h"
 
 namespace {
-
-constexpr LPCSTR TempPrefix = "kvt";
 
 // The message's folder, with its closing separator.
 BOOL FolderOf(LPCSTR path, CHAR (&folder)[MessagePathSize]) {
@@ -25,33 +25,37 @@ BOOL MarkingDisabled(LPCSTR folder) {
   return PathExists(marker.append("NoMark"));
 }
 
-// A new, empty temporary file; FALSE when no name can be had.
-BOOL NewTempFile(CHAR (&name)[MAX_PATH]) {
-  CHAR folder[MAX_PATH];
-  DWORD length = GetTempPathA(sizeof folder, folder);
-  if (length == 0 || length >= sizeof folder) return FALSE;
-  return GetTempFileNameA(folder, TempPrefix, 0, name) != 0;
+// Files that are left as they are: a link (its target lies elsewhere, perhaps outside the
+// store, and replacing the link by a copy would cut it off), a file with several names
+// (only this one would be marked), and a read-only file, which the platform does not let
+// anyone replace.
+BOOL Rewritable(const BY_HANDLE_FILE_INFORMATION& info) {
+  return !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY)) &&
+         info.nNumberOfLinks == 1;
 }
 
-// The message rewritten into the temporary file; FALSE (nothing to put in place) on any
-// failure and for a file with line feeds only, which is left as it is.
-BOOL WriteMarkedCopy(HANDLE message, LPCSTR tempName) {
-  HANDLE copy = CreateFileA(tempName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+// The message opened as it stands, a link as the link itself, and locked without
+// waiting: a message that another program holds is marked at its next showing.
+HANDLE OpenForMarking(LPCSTR path, BY_HANDLE_FILE_INFORMATION& info) {
+  HANDLE message = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (message == INVALID_HANDLE_VALUE) return message;
+  if (GetFileInformationByHandle(message, &info) && Rewritable(info) && LockWhole(message, 0) &&
+      GetFileInformationByHandle(message, &info))
+    return message;
+  CloseHandle(message);
+  return INVALID_HANDLE_VALUE;
+}
+
+// The marked form, written into a new temporary file beside the message and flushed.
+// FALSE (and no file left) on any failure and for a file with line feeds only.
+BOOL WriteMarkedCopy(HANDLE message, LPCSTR folder, CHAR (&tempPath)[MessagePathSize]) {
+  HANDLE copy = CreateTempFile(folder, nullptr, tempPath);
   if (copy == INVALID_HANDLE_VALUE) return FALSE;
-  BOOL written = WriteWithStatusLine(message, copy) == StatusRewriteWritten;
-  return CloseHandle(copy) && written;
-}
-
-// The marked copy made durable beside the message, then renamed over it: a rename
-// within the folder, so the message file is either the old one or the new one.
-BOOL PutInPlace(LPCSTR tempName, LPCSTR folder, LPCSTR messagePath) {
-  CHAR sibling[MAX_PATH];
-  if (!GetTempFileNameA(folder, TempPrefix, 0, sibling)) return FALSE;
-  BOOL placed = CopyFileDurably(tempName, sibling, TRUNCATE_EXISTING) == DurableCopyDone &&
-                MoveFileExA(sibling, messagePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!placed) DeleteFileA(sibling);
-  return placed;
+  BOOL written = WriteWithStatusLine(message, copy) == StatusRewriteWritten && FlushFileBuffers(copy);
+  written = CloseHandle(copy) && written;
+  if (!written) DeleteFileA(tempPath);
+  return written;
 }
 
 }  // namespace
@@ -59,17 +63,18 @@ BOOL PutInPlace(LPCSTR tempName, LPCSTR folder, LPCSTR messagePath) {
 BYTE MarkRead(const MessageItem* item) {
   CHAR folder[MessagePathSize];
   if (!FolderOf(item->path, folder) || MarkingDisabled(folder)) return 0;
-  HANDLE message = CreateFileA(item->path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  BY_HANDLE_FILE_INFORMATION read;
+  HANDLE message = OpenForMarking(item->path, read);
   if (message == INVALID_HANDLE_VALUE) return 0;
-  CHAR tempName[MAX_PATH];
-  if (!NewTempFile(tempName)) {
-    CloseHandle(message);
-    return 0;
+  CHAR tempPath[MessagePathSize];
+  BOOL placed = WriteMarkedCopy(message, folder, tempPath);
+  // Another program may have changed, replaced, moved or deleted the message meanwhile:
+  // its change stands, and a message gone is not brought back.
+  if (placed) {
+    placed = StillTheSameFile(item->path, read, FALSE) &&
+             ReplaceFileA(item->path, tempPath, nullptr, 0, nullptr, nullptr);
+    if (!placed) DeleteFileA(tempPath);
   }
-  BOOL written = WriteMarkedCopy(message, tempName);
   CloseHandle(message);
-  BOOL placed = written && PutInPlace(tempName, folder, item->path);
-  DeleteFileA(tempName);
   return placed ? 1 : 0;
 }

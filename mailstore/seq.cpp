@@ -1,27 +1,59 @@
-// ReadSeq, NextMessageName, AdvanceSeq and the 4-byte form of the number.
+// ReadSeqState, ReadSeq, NextMessageName, WriteSeq, AdvanceSeq and the 4-byte form of the
+// number.
 #include "mailstore/seq.h"
 
 #include "common/numbers.h"
+#include "mailstore/message_item.h"
+#include "mailstore/path_text.h"
+#include "mailstore/temp_file.h"
 
 namespace {
 
 constexpr DWORD SeqBytes = 4;
 
-}  // namespace
-
-LONG ReadSeq(LPCSTR seqPath) {
-  HANDLE file = CreateFileA(seqPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 1;
-  BYTE bytes[SeqBytes] = {};
-  DWORD read = 0;
-  BOOL ok = ReadFile(file, bytes, SeqBytes, &read, nullptr);
-  CloseHandle(file);
-  if (!ok || read < SeqBytes) return 1;
+LONG NumberOf(const BYTE (&bytes)[SeqBytes]) {
   auto value = static_cast<LONG>(static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 |
                                  static_cast<DWORD>(bytes[2]) << 16 | static_cast<DWORD>(bytes[3]) << 24);
   return value < 1 ? 1 : value;
 }
+
+// The 4 bytes in a new temporary file beside the SEQ file, flushed; FALSE (no file left)
+// when they cannot be written.
+BOOL WriteSeqTemp(LPCSTR seqPath, LONG number, CHAR (&tempPath)[MessagePathSize]) {
+  CHAR folder[MessagePathSize];
+  if (!SetPathText(folder, sizeof folder, std::string_view(seqPath, FolderPartLength(seqPath)))) return FALSE;
+  HANDLE file = CreateTempFile(folder, nullptr, tempPath);
+  if (file == INVALID_HANDLE_VALUE) return FALSE;
+  auto value = static_cast<DWORD>(number);
+  const BYTE bytes[SeqBytes] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
+                                static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
+  DWORD written = 0;
+  BOOL ok = WriteFile(file, bytes, SeqBytes, &written, nullptr) && written == SeqBytes && FlushFileBuffers(file);
+  ok = CloseHandle(file) && ok;
+  if (!ok) DeleteFileA(tempPath);
+  return ok;
+}
+
+}  // namespace
+
+SeqState ReadSeqState(LPCSTR seqPath) {
+  HANDLE file = CreateFileA(seqPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    return {error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? SeqMissing : SeqUnusable, 1};
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  BYTE bytes[SeqBytes] = {};
+  DWORD read = 0;
+  BOOL regular = GetFileInformationByHandle(file, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  BOOL ok = regular && ReadFile(file, bytes, SeqBytes, &read, nullptr);
+  CloseHandle(file);
+  if (!regular) return {SeqUnusable, 1};
+  return {SeqFile, ok && read == SeqBytes ? NumberOf(bytes) : 1};
+}
+
+LONG ReadSeq(LPCSTR seqPath) { return ReadSeqState(seqPath).number; }
 
 LONG FollowingSeq(LONG number) { return number < 1 || number >= LargestSeq ? 1 : number + 1; }
 
@@ -30,15 +62,15 @@ Str255 MessageFileName(LONG number) { return PadLeft(8, '0', NumberToText(number
 Str255 NextMessageName(LPCSTR seqPath) { return MessageFileName(ReadSeq(seqPath)); }
 
 void WriteSeq(LPCSTR seqPath, LONG number) {
-  HANDLE file = CreateFileA(seqPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  auto value = static_cast<DWORD>(number);
-  const BYTE bytes[SeqBytes] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
-                                static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
-  DWORD written = 0;
-  WriteFile(file, bytes, SeqBytes, &written, nullptr);
-  CloseHandle(file);
+  SeqKind kind = ReadSeqState(seqPath).kind;
+  if (kind == SeqUnusable) return;
+  CHAR tempPath[MessagePathSize];
+  if (!WriteSeqTemp(seqPath, number, tempPath)) return;
+  // A SEQ that another program made meanwhile is not replaced; one that became a link or
+  // a folder is refused by ReplaceFileA.
+  BOOL placed = kind == SeqMissing ? MoveFileExA(tempPath, seqPath, 0)
+                                   : ReplaceFileA(seqPath, tempPath, nullptr, 0, nullptr, nullptr);
+  if (!placed) DeleteFileA(tempPath);
 }
 
 void AdvanceSeq(LPCSTR seqPath) { WriteSeq(seqPath, FollowingSeq(ReadSeq(seqPath))); }

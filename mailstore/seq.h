@@ -6,6 +6,19 @@
 
 constexpr LONG LargestSeq = 2147483647;
 
+enum SeqKind {
+  SeqMissing,   // no entry named SEQ: the number is 1, and a new file may be made
+  SeqFile,      // a regular file: its number (1 when it is short or below 1)
+  SeqUnusable,  // a link, a folder, a device, an unreadable file: read as 1, never written
+};
+
+struct SeqState {
+  SeqKind kind;
+  LONG number;
+};
+
+// What the entry at `seqPath` is and the number it gives. A link is not followed.
+SeqState ReadSeqState(LPCSTR seqPath);
 // The folder's number: 1 when the file cannot be read or holds fewer than 4 bytes, and
 // when it holds a number below 1 (a file named 0 or with a sign would not be listed).
 LONG ReadSeq(LPCSTR seqPath);
@@ -15,8 +28,10 @@ LONG FollowingSeq(LONG number);
 Str255 MessageFileName(LONG number);
 // The file name for the next message: MessageFileName(ReadSeq(seqPath)).
 Str255 NextMessageName(LPCSTR seqPath);
-// Creates or replaces the file with exactly the 4 bytes of `number`; a file that cannot
-// be written is left as it is, unreported.
+// Replaces the file whole with exactly the 4 bytes of `number`: a temporary file beside
+// it, flushed, then renamed over it, so that a crash leaves the old 4 bytes or the new.
+// Only a missing entry or a regular file is written; a file that cannot be written is
+// left as it is, unreported.
 void WriteSeq(LPCSTR seqPath, LONG number);
 // Stores the number that follows the file's number.
 void AdvanceSeq(LPCSTR seqPath);

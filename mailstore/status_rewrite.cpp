@@ -10,7 +10,7 @@ namespace {
 
 constexpr BYTE CarriageReturn = 0x0D;
 constexpr BYTE LineFeed = 0x0A;
-constexpr DWORD BlockSize = 16384;
+constexpr DWORD BlockSize = 65536;
 constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view StatusLine = "Status: Read\r\n";
 
@@ -29,6 +29,13 @@ void FlushBlock(BlockWriter& out) {
 }
 
 void Put(BlockWriter& out, const BYTE* bytes, DWORD n) {
+  // A run of a whole block or more goes out as it stands, without a copy into the block.
+  if (n >= BlockSize && !out.failed) {
+    FlushBlock(out);
+    DWORD written = 0;
+    if (!out.failed && (!WriteFile(out.file, bytes, n, &written, nullptr) || written != n)) out.failed = TRUE;
+    return;
+  }
   while (n && !out.failed) {
     if (out.count == BlockSize) FlushBlock(out);
     DWORD room = BlockSize - out.count;
@@ -92,9 +99,38 @@ DWORD TakeContent(Splitter& s, const BYTE* data, DWORD from, DWORD count) {
   return end;
 }
 
+// Once the status line is out, the rest of the file passes as it is but for its line
+// ends: a CR LF stays, a bare CR gets its LF. (This is what the splitting below yields
+// then: line feeds that begin a line are written before the line's content or end, in
+// their place.) So the bytes go out in runs up to the next bare CR, not line by line.
+void TakeRest(Splitter& s, const BYTE* data, DWORD i, DWORD count) {
+  PutLineFeeds(s.out, s.heldLineFeeds);
+  s.heldLineFeeds = 0;
+  if (s.afterCarriageReturn && i < count && data[i] == LineFeed) ++i;
+  s.afterCarriageReturn = FALSE;
+  DWORD run = i;
+  while (i < count) {
+    const void* found = std::memchr(data + i, CarriageReturn, count - i);
+    if (!found) break;
+    DWORD cr = static_cast<DWORD>(static_cast<const BYTE*>(found) - data);
+    i = cr + 1;
+    if (i < count && data[i] == LineFeed) {
+      ++i;
+      continue;
+    }
+    // A bare CR, or one that ends the block (its line feed, if any, is dropped there).
+    Put(s.out, data + run, i - run);
+    Put(s.out, &LineFeed, 1);
+    s.afterCarriageReturn = i == count;
+    run = i;
+  }
+  Put(s.out, data + run, count - run);
+}
+
 void TakeBlock(Splitter& s, const BYTE* data, DWORD count) {
   DWORD i = 0;
   while (i < count) {
+    if (!s.statusPending) return TakeRest(s, data, i, count);
     BYTE b = data[i];
     BOOL completesLineEnd = s.afterCarriageReturn && b == LineFeed;
     s.afterCarriageReturn = FALSE;

@@ -1,5 +1,5 @@
-// Storing a message file into a mail folder under the folder's next free SEQ number:
-// the step of copying and moving that works on files alone.
+// Storing a message file into a mail folder under the folder's next free SEQ number, and
+// deleting one: the steps of copying, moving and deleting that work on files alone.
 #pragma once
 
 #include "platform/win32.h"
@@ -7,12 +7,17 @@
 enum StoreOutcome {
   StoreFailed,  // nothing changed: no new file, the SEQ number as it was, the source kept
   StoreCopied,  // the folder holds a copy and SEQ has advanced past its number
-  StoreMoved,   // as StoreCopied, and the source has been deleted
+  StoreMoved,   // the folder holds the message, SEQ has advanced, the source is gone
 };
 
-// Copies `source` into `targetFolder` (a path with its closing separator) as a new file
-// named after the folder's SEQ number; a number whose name is taken is passed over, so
-// no existing entry is ever replaced. SEQ then holds the number after the one used. With
-// `move` set, the source is deleted once the copy is complete and flushed to disk; a
-// source that cannot be deleted leaves StoreCopied.
+// Stores `source` into `targetFolder` (a path with its closing separator) as a file
+// named after the folder's SEQ number; a number whose name is taken is passed over, so no
+// existing entry is ever replaced, and SEQ then holds the number after the one used.
+// A move within one file system renames the file. A copy, and a move across file
+// systems, writes a temporary file in the target folder, flushes it, names it and
+// flushes the folder; a move then deletes the source, unless another program changed it
+// since it was copied (StoreCopied). The source is locked meanwhile (file_lock.h).
 StoreOutcome StoreMessage(LPCSTR source, LPCSTR targetFolder, BOOL move);
+// Deletes the message file at `path` under its lock; FALSE when it is locked by another
+// program, gone or replaced, or cannot be deleted.
+BOOL DeleteMessageFile(LPCSTR path);

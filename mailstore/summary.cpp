@@ -60,37 +60,55 @@ void SetDate(MessageItem* item, Filled& filled, std::string_view rest) {
   filled.date = !date.empty();
 }
 
-// The first of the tests that matches, and only that one. A matching line always has a
-// rest, so subject and reply-to are filled by their first line.
+// The first of the tests that matches, and only that one: a pattern's first letter tells
+// which tests a line can pass (without regard to case), so only those are made. A
+// matching line always has a rest, so subject and reply-to are filled by their first line.
 void ApplyHeaderLine(MessageItem* item, Filled& filled, Str255& rawSender, const Str255& line) {
   static const Str255 subject("SUBJECT: "), from("FROM: "), replyTo("REPLY-TO: "), date("DATE: "),
       status("STATUS: R");
-  if (!filled.subject && StartsWithText(subject, line)) {
-    SetField(item->subject, SummaryTextLength, Rest(line, subject.length()));
-    filled.subject = true;
-  } else if (StartsWithText(from, line)) {
-    ApplySenderRule(item, filled, rawSender, Rest(line, from.length()));
-  } else if (!filled.replyTo && StartsWithText(replyTo, line)) {
-    SetField(item->replyTo, SummaryTextLength, Rest(line, replyTo.length()));
-    filled.replyTo = true;
-  } else if (!filled.date && StartsWithText(date, line)) {
-    SetDate(item, filled, Rest(line, date.length()));
-  } else if (StartsWithText(status, line)) {
-    item->read = 1;
+  switch (line[0]) {
+    case 'S':
+    case 's':
+      if (!filled.subject && StartsWithText(subject, line)) {
+        SetField(item->subject, SummaryTextLength, Rest(line, subject.length()));
+        filled.subject = true;
+      } else if (StartsWithText(status, line)) {
+        item->read = 1;
+      }
+      break;
+    case 'F':
+    case 'f':
+      if (StartsWithText(from, line)) ApplySenderRule(item, filled, rawSender, Rest(line, from.length()));
+      break;
+    case 'R':
+    case 'r':
+      if (!filled.replyTo && StartsWithText(replyTo, line)) {
+        SetField(item->replyTo, SummaryTextLength, Rest(line, replyTo.length()));
+        filled.replyTo = true;
+      }
+      break;
+    case 'D':
+    case 'd':
+      if (!filled.date && StartsWithText(date, line)) SetDate(item, filled, Rest(line, date.length()));
+      break;
   }
 }
 
-}  // namespace
-
-BOOL ReadSummary(MessageItem* item) {
+// The size comes from the open file unless the folder listing has just reported it.
+BOOL Summarise(MessageItem* item, const DWORD* listedSize) {
   TextReader reader;
   if (!OpenText(item->path, reader)) return FALSE;
-  DWORD size = GetFileSize(reader.handle, nullptr);
-  item->size = size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS ? 0 : size;
+  if (listedSize) {
+    item->size = *listedSize;
+  } else {
+    DWORD size = GetFileSize(reader.handle, nullptr);
+    item->size = size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS ? 0 : size;
+  }
   Str255 rawSender;
   Filled filled{};
+  Str255 line;
   while (!reader.atEnd) {
-    Str255 line = ReadLine(reader);
+    ReadLineInto(reader, line);
     if (line.empty()) break;
     ApplyHeaderLine(item, filled, rawSender, line);
   }
@@ -98,3 +116,9 @@ BOOL ReadSummary(MessageItem* item) {
   if (!filled.replyTo) SetField(item->replyTo, SummaryTextLength, AngleAddress(rawSender.view()));
   return TRUE;
 }
+
+}  // namespace
+
+BOOL ReadSummary(MessageItem* item) { return Summarise(item, nullptr); }
+
+BOOL ReadListedSummary(MessageItem* item, DWORD listedSize) { return Summarise(item, &listedSize); }

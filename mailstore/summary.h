@@ -7,3 +7,6 @@
 // Fills the record whose `path` is set. FALSE when the file cannot be opened (a
 // sub-directory cannot either); otherwise TRUE, whatever the header held.
 BOOL ReadSummary(MessageItem* item);
+// The same for a file the folder listing has just found, with the size the listing
+// reported for it, so the open file need not be asked again.
+BOOL ReadListedSummary(MessageItem* item, DWORD listedSize);

@@ -52,7 +52,8 @@ void HandlePendingPaints() {
   }
 }
 
-void RunMessageLoop(HWND main, SessionRecord* session) {
+// True when the loop ended for a quit message, whose exit code then is in `quitCode`.
+bool RunMessageLoop(HWND main, SessionRecord* session, WPARAM& quitCode) {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0)) {
     if (!TranslateAcceleratorA(main, session->accelerators, &msg)) {
@@ -62,9 +63,22 @@ void RunMessageLoop(HWND main, SessionRecord* session) {
     if (LoopEnd) {
       LoopEnd = false;
       if (HWND current = HostWindowHandle(session->host->mainWindow)) SendMessageA(current, WM_CLOSE, 0, 0);
-      break;
+      return false;
     }
   }
+  quitCode = msg.wParam;
+  return true;
+}
+
+// A quit message meant for the host (a composer's or the host's own window posts one
+// when it is destroyed) ends the loop with the window still open. The session closes as
+// a close would close it, so that nothing outlives its record, and the quit message goes
+// on to the host's loop.
+void EndSessionForQuit(HWND main, const SessionRecord* session, WPARAM quitCode) {
+  if (IsWindow(main)) DestroyWindow(main);
+  LoopEnd = false;
+  UnregisterClassA(MainWindowClassName, HostInstance(session));
+  PostQuitMessage(static_cast<int>(quitCode));
 }
 
 void DestroyMainWindow(HWND main, SessionRecord* session) {
@@ -90,7 +104,11 @@ void RunMainWindow(SessionRecord* session) {
     PostMessageA(session->viewer, XRM_REPLACEVIEWFLAGS, 0, HideHeader | UseColour);
     HandlePendingPaints();
     PostMessageA(session->optionsPanel, XRM_FILLFOLDERS, 0, 0);
-    RunMessageLoop(main, session);
+    WPARAM quitCode = 0;
+    if (RunMessageLoop(main, session, quitCode)) {
+      EndSessionForQuit(main, session, quitCode);
+      return;
+    }
   }
   UnregisterClassA(MainWindowClassName, HostInstance(session));
 }

@@ -14,7 +14,8 @@ extern bool LoopEnd;
 extern bool Dragging;
 
 // Registers the class, creates the main window and its panes, runs the message loop
-// until the window is closed, unregisters the class.
+// until the window is closed, unregisters the class. A quit message that ends the loop
+// closes the window first and is posted again for the host's loop.
 void RunMainWindow(SessionRecord* session);
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

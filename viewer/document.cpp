@@ -1,5 +1,6 @@
-// Creation and release of the document, its parts and display lines. The text buffer
-// comes from virtual memory and goes back as a whole; the small records use the heap.
+// Creation and release of the document, its parts and display lines. The text buffer and
+// the index of visible lines come from virtual memory and go back as a whole; the small
+// records use the heap.
 #include "viewer/document.h"
 
 #include <new>
@@ -57,7 +58,7 @@ void FreeDisplayLines(DisplayLine*& head) {
 }
 
 void FreeLineIndex(ViewerDocument* document) {
-  delete[] document->lineIndex;
+  if (document->lineIndex) VirtualFree(document->lineIndex, 0, MEM_RELEASE);
   document->lineIndex = nullptr;
   document->lineIndexCount = 0;
 }

@@ -51,11 +51,14 @@ struct ViewerDocument {
   DWORD flags;         // ViewFlags
   // The visible display lines in display order, built by every layout, so that a paint
   // at scroll position p starts at lineIndex[p] without walking the lines before it.
+  // None when there was no memory for it: painting then walks the lines.
   DisplayLine** lineIndex;
   DWORD lineIndexCount;
   // Layouts under way: a layout that shows or hides the vertical bar runs another one
   // for the new client width inside itself.
   BYTE layoutDepth;
+  // Wheel movement not yet worth a notch (fine-grained wheels send less than WHEEL_DELTA).
+  LONG wheelRest;
 };
 
 // A document with the stock variable-pitch font and lines 10 pixels high, zero

@@ -2,8 +2,6 @@
 // line; the text after a part's last line end stays in an open line that is never shown.
 #include "viewer/layout.h"
 
-#include <new>
-
 #include "viewer/line_width.h"
 
 namespace {
@@ -25,6 +23,7 @@ struct WrapState {
   MessagePart* part;
   DisplayLine* line;  // the line being filled: the last of the part's chain
   BYTE kind;          // LineKind given to each new line
+  bool textLineStart;  // the current line begins a line of the file, not a wrapped piece
   bool hasCandidate;
   DWORD candidate;    // the last blank at which the line may be wrapped
   DWORD at;           // the offset being examined
@@ -51,42 +50,51 @@ void BeginLine(WrapState& s, DisplayLine* line, DWORD start) {
   StartLine(s.meter, start, s.at);
 }
 
-// Appends a line begun at `start`. False when none can be created: the part's wrapping
-// then ends where it stands.
-bool AppendLine(WrapState& s, DWORD start) {
+// Appends a line begun at `start`, which begins a line of the file when `textLineStart`
+// is set. False when none can be created: the part's wrapping then ends where it stands.
+bool AppendLine(WrapState& s, DWORD start, bool textLineStart) {
   DisplayLine* line = NewDisplayLine();
   if (!line) return false;
   s.line->next = line;
+  s.textLineStart = textLineStart;
   BeginLine(s, line, start);
   return true;
 }
+
+enum class Closing { AtWrap, AtLineEnd };
 
 // Closes the current line at offset k; the character there, a blank or a CR, belongs to
 // neither line. A line longer than a display line holds goes on in further lines of the
 // same kind, each continuing with the next character, so nothing is dropped. Only closed
 // lines are split: the open line at a part's end is never shown, whatever its length.
-bool CloseLineAt(WrapState& s, DWORD k) {
+//
+// Only an empty line of the file ends a header. A piece that wrapping cuts may be empty
+// too - a folded header line that begins with one blank and a word wider than the pane
+// is cut at that blank - and the header goes on after it.
+bool CloseLineAt(WrapState& s, DWORD k, Closing closing) {
   DWORD length = k - s.line->start;
   for (; length > MaxDisplayLineLength; length -= MaxDisplayLineLength) {
     s.line->length = static_cast<WORD>(MaxDisplayLineLength);
-    if (!AppendLine(s, s.line->start + MaxDisplayLineLength)) return false;
+    if (!AppendLine(s, s.line->start + MaxDisplayLineLength, false)) return false;
   }
   s.line->length = static_cast<WORD>(length);
-  if (length == 0) s.kind = BodyLine;
-  return AppendLine(s, k + 1);
+  bool lineEnd = closing == Closing::AtLineEnd;
+  if (length == 0 && lineEnd && s.textLineStart) s.kind = BodyLine;
+  return AppendLine(s, k + 1, lineEnd);
 }
 
 // A line as wide as the wrap width is not broken at its CR.
 bool AtCR(WrapState& s, DWORD i) {
   bool tooWide = s.hasCandidate && !NarrowerThan(s.meter, i, int64_t{s.wrapWidth} + 1);
-  if (tooWide && !CloseLineAt(s, s.candidate)) return false;
-  return CloseLineAt(s, i);
+  if (tooWide && !CloseLineAt(s, s.candidate, Closing::AtWrap)) return false;
+  return CloseLineAt(s, i, Closing::AtLineEnd);
 }
 
 // At a blank a width equal to the wrap width is too wide: the line is closed at the
 // break candidate, or at this blank when there is none.
 bool AtBlank(WrapState& s, DWORD i) {
-  if (!NarrowerThan(s.meter, i, s.wrapWidth)) return CloseLineAt(s, s.hasCandidate ? s.candidate : i);
+  if (!NarrowerThan(s.meter, i, s.wrapWidth))
+    return CloseLineAt(s, s.hasCandidate ? s.candidate : i, Closing::AtWrap);
   s.hasCandidate = true;
   s.candidate = i;
   return true;
@@ -116,6 +124,7 @@ void WrapPart(WrapState& s, MessagePart* part) {
   if (!first) return;
   part->lines = first;
   s.at = part->start;
+  s.textLineStart = true;
   BeginLine(s, first, part->start);
   const CHAR* text = s.document->text;
   for (DWORD i = part->start; i < part->end; ++i)
@@ -134,15 +143,14 @@ void WrapParts(ViewerDocument* document, HDC dc, LONG clientWidth) {
   }
 }
 
-// The visible lines in display order. Without memory for it nothing shows.
+// The visible lines in display order. Without memory for it the lines stay as they are
+// and painting finds them by walking the chains.
 void BuildLineIndex(ViewerDocument* document) {
   FreeLineIndex(document);
   if (document->visibleLines <= 0) return;
-  document->lineIndex = new (std::nothrow) DisplayLine*[document->visibleLines];
-  if (!document->lineIndex) {
-    document->visibleLines = 0;
-    return;
-  }
+  SIZE_T bytes = static_cast<SIZE_T>(document->visibleLines) * sizeof(DisplayLine*);
+  document->lineIndex = static_cast<DisplayLine**>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  if (!document->lineIndex) return;
   DWORD n = 0;
   for (MessagePart* part = document->parts; part; part = part->next)
     for (DisplayLine* line = part->lines; line; line = line->next)

@@ -46,11 +46,11 @@ LONG DrawDisplayLine(const BandPainter& p, const DisplayLine* line, const RECT& 
 
 void PaintBands(const BandPainter& p, int position) {
   const LONG height = p.document->lineHeight > 0 ? p.document->lineHeight : 1;
-  DWORD next = FirstBandLine(p.document, position);
+  BandLines lines = BandLinesFrom(p.document, position);
   for (RECT band{p.client.left, p.client.top, p.client.right, p.client.top + height}; band.top < p.client.bottom;
        OffsetRect(&band, 0, height)) {
     LONG drawn = band.left;
-    if (next < p.document->lineIndexCount) drawn = DrawDisplayLine(p, p.document->lineIndex[next++], band);
+    if (const DisplayLine* line = NextBandLine(lines)) drawn = DrawDisplayLine(p, line, band);
     if (drawn < band.right) {
       RECT rest{drawn, band.top, band.right, band.bottom};
       FillRect(p.dc, &rest, p.fill);
@@ -74,6 +74,33 @@ DWORD FirstBandLine(const ViewerDocument* document, int position) {
   if (position <= 0) return 0;
   DWORD p = static_cast<DWORD>(position);
   return p < document->lineIndexCount ? p : document->lineIndexCount;
+}
+
+// Without the index the walk starts at the first part's first line and passes
+// `position` visible lines, as the index would have counted them.
+BandLines BandLinesFrom(const ViewerDocument* document, int position) {
+  BandLines lines{document, FirstBandLine(document, position), document->parts,
+                  document->parts ? document->parts->lines : nullptr};
+  if (document->lineIndex) return lines;
+  for (int skipped = 0; skipped < position; ++skipped)
+    if (!NextBandLine(lines)) break;
+  return lines;
+}
+
+const DisplayLine* NextBandLine(BandLines& lines) {
+  const ViewerDocument* document = lines.document;
+  if (document->lineIndex) return lines.next < document->lineIndexCount ? document->lineIndex[lines.next++] : nullptr;
+  while (lines.part) {
+    for (; lines.line; lines.line = lines.line->next) {
+      if (!lines.line->visible) continue;
+      const DisplayLine* found = lines.line;
+      lines.line = lines.line->next;
+      return found;
+    }
+    lines.part = lines.part->next;
+    lines.line = lines.part ? lines.part->lines : nullptr;
+  }
+  return nullptr;
 }
 
 COLORREF KindColour(BYTE kind) {

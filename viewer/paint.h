@@ -16,5 +16,17 @@ void PaintViewer(HWND hwnd);
 // lineIndexCount means the band shows no line.
 DWORD FirstBandLine(const ViewerDocument* document, int position);
 
+// The visible lines of the bands from the top one down: through the index, or, when the
+// layout had no memory for it, by walking the parts' chains.
+struct BandLines {
+  const ViewerDocument* document;
+  DWORD next;                // with the index: the next line's place in it
+  const MessagePart* part;   // without: the part and the line the walk goes on from
+  const DisplayLine* line;
+};
+BandLines BandLinesFrom(const ViewerDocument* document, int position);
+// The next visible line, or none below the end of the document.
+const DisplayLine* NextBandLine(BandLines& lines);
+
 // The text colour of a line of this kind when UseColour is set.
 COLORREF KindColour(BYTE kind);

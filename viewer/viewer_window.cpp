@@ -1,5 +1,6 @@
 // The "xMail" class and its window procedure: the document's life with the window,
-// loading requests, the view switch messages, vertical scrolling and the focus rule.
+// loading requests, the view switch messages, vertical scrolling (the bar, the keys the
+// main window forwards, the wheel) and the focus rule.
 #include "viewer/viewer_window.h"
 
 #include "entry/library.h"
@@ -47,24 +48,50 @@ void SetFont(HWND hwnd, ViewerDocument* document, WPARAM font, LPARAM redraw) {
   if (static_cast<LONG>(redraw) > 0) LayoutDocument(document, hwnd);
 }
 
-int NewScrollPosition(const ViewerDocument* document, int position, WORD code, SHORT thumb) {
+// The message carries only the low 16 bits of the thumb's position; the bar's tracking
+// position has all of them, so the thumb reaches every line of a message of 40,000. A
+// request the bar's own tracking did not send (its low bits differ) is taken as it
+// stands, as a position from 0 to 65,535.
+int ThumbPosition(HWND hwnd, WORD thumb) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  if (GetScrollInfo(hwnd, SB_VERT, &info) && LOWORD(info.nTrackPos) == thumb) return info.nTrackPos;
+  return thumb;
+}
+
+int NewScrollPosition(HWND hwnd, const ViewerDocument* document, int position, WPARAM wParam) {
   const int last = document->visibleLines - document->pageLines;
-  switch (code) {
+  switch (LOWORD(wParam)) {
     case SB_LINEUP: return position - 1;
     case SB_LINEDOWN: return position + 1;
     case SB_PAGEUP: return position > document->pageLines ? position - document->pageLines : 0;
     case SB_PAGEDOWN: return position + document->pageLines < last ? position + document->pageLines : last;
-    case SB_THUMBTRACK: return thumb;  // beyond 32,767 this is negative and ends at 0
-    default: return position;          // SB_THUMBPOSITION was tracked already
+    case SB_THUMBTRACK: return ThumbPosition(hwnd, HIWORD(wParam));
+    default: return position;  // SB_THUMBPOSITION was tracked already
   }
 }
 
 // The scroll bar keeps the position inside its range; the contents are never shifted on
 // the screen, every code repaints the whole pane.
 void ScrollVertically(HWND hwnd, const ViewerDocument* document, WPARAM wParam) {
-  int position = NewScrollPosition(document, GetScrollPos(hwnd, SB_VERT), LOWORD(wParam),
-                                   static_cast<SHORT>(HIWORD(wParam)));
+  int position = NewScrollPosition(hwnd, document, GetScrollPos(hwnd, SB_VERT), wParam);
   SetScrollPos(hwnd, SB_VERT, position, TRUE);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Lines a notch of the wheel scrolls: the platform's default, never more than a page.
+constexpr LONG WheelScrollLines = 3;
+
+// Toward the user (a negative delta) the view moves down the message.
+void ScrollByWheel(HWND hwnd, ViewerDocument* document, SHORT delta) {
+  document->wheelRest += delta;
+  LONG notches = document->wheelRest / WHEEL_DELTA;
+  if (notches == 0) return;
+  document->wheelRest -= notches * WHEEL_DELTA;
+  LONG perNotch = document->pageLines < WheelScrollLines ? document->pageLines : WheelScrollLines;
+  if (perNotch < 1) perNotch = 1;
+  SetScrollPos(hwnd, SB_VERT, GetScrollPos(hwnd, SB_VERT) - notches * perNotch, TRUE);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -112,12 +139,15 @@ void UnregisterViewerClass() {
   UnregisterClassA(ViewerClassName, LibraryInstance);
 }
 
+// A reader who paged through one message sees the next from its first line; only new
+// layouts of the same message (switches, font, size) keep the position.
 void ShowMessageFile(HWND hwnd, LPCSTR path) {
   ViewerDocument* document = DocumentOf(hwnd);
   if (!document || document->busy) return;
   document->busy = 1;
   SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   LoadMessage(document, path);
+  SetScrollPos(hwnd, SB_VERT, 0, FALSE);
   LayoutDocument(document, hwnd);
   SetCursor(LoadCursorA(nullptr, IDC_ARROW));
   document->busy = 0;
@@ -144,10 +174,15 @@ LRESULT CALLBACK ViewerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       if (!document) return 0;
       ScrollHorizontally(hwnd);
       break;
+    case WM_MOUSEWHEEL:
+      if (document) ScrollByWheel(hwnd, document, GET_WHEEL_DELTA_WPARAM(wParam));
+      return 0;
     case WM_LBUTTONDOWN: SetFocus(GetParent(hwnd)); return 0;  // the pane never keeps the focus
     case WM_LBUTTONDBLCLK: return 0;
     case XRM_SETVIEWFLAGS:
-      if (document) SetViewFlags(hwnd, document, wParam, lParam);
+      if (!document) return 0;
+      SetViewFlags(hwnd, document, wParam, lParam);
+      DefWindowProcA(hwnd, message, wParam, lParam);
       return 0;
     case XRM_REPLACEVIEWFLAGS:
       if (document) ReplaceViewFlags(hwnd, document, lParam);

@@ -7,14 +7,17 @@
 
 namespace platform::kernel {
 
+// The platform's read-only attribute: the owner's write bit is clear. The permission
+// bits decide, not the caller's rights (root included), so it is a property of the file
+// as on the platform, where such a file is neither opened for writing nor replaced.
+inline bool read_only(const struct stat& st) { return !S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) == 0; }
+
 // FILE_ATTRIBUTE_DIRECTORY for folders; FILE_ATTRIBUTE_NORMAL for other entries, with
-// FILE_ATTRIBUTE_READONLY added when nobody may write the file. The permission bits
-// decide, not the caller's rights, so the answer is a property of the file as on the
-// platform.
+// FILE_ATTRIBUTE_READONLY added for a read-only file.
 inline DWORD attributes_of(const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
+  if (read_only(st)) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes;
 }
 

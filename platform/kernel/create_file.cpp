@@ -1,13 +1,17 @@
-// CreateFileA: the creation dispositions on top of open(2), directory refusal and the
-// share-mode check against the process's other handles.
+// CreateFileA: the creation dispositions on top of open(2), the file types it opens, the
+// read-only attribute, the mode of new files, and the share-mode check against the
+// process's other handles.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
+#include "kernel/attributes.h"
 #include "kernel/errors.h"
 #include "kernel/objects.h"
+#include "kernel/ownership.h"
 #include "kernel/share.h"
 
 namespace platform::kernel {
@@ -17,6 +21,7 @@ struct Opened {
   UniqueFd fd;
   bool existed = false;
   int err = 0;
+  DescribedEntry described;  // a regular file as the search that listed it described it
 };
 
 int access_flags(DWORD access) {
@@ -26,27 +31,30 @@ int access_flags(DWORD access) {
   return write ? O_WRONLY : O_RDONLY;
 }
 
-// O_NONBLOCK keeps a FIFO from blocking the open; such files are refused afterwards.
-int open_raw(LPCSTR name, int flags) { return ::open(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666); }
+// A name relative to the folder `dir` (or to the current folder with AT_FDCWD).
+// O_NONBLOCK keeps a FIFO from blocking the open; such files are refused afterwards. New
+// files are made for the owner alone; open_for widens them afterwards where asked.
+int open_raw(int dir, LPCSTR name, int flags) {
+  return ::openat(dir, name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+}
 
 // Truncation is left to the caller, after the share check: a refused open must not have
 // emptied the file.
-Opened open_for(LPCSTR name, DWORD access, DWORD creation) {
-  int base = access_flags(access);
+Opened open_for(int dir, LPCSTR name, int base, DWORD creation) {
   Opened r;
   if (creation == CREATE_NEW) {
-    r.fd.reset(open_raw(name, base | O_CREAT | O_EXCL));
+    r.fd.reset(open_raw(dir, name, base | O_CREAT | O_EXCL));
   } else if (creation == OPEN_EXISTING || creation == TRUNCATE_EXISTING) {
-    r.fd.reset(open_raw(name, base));
+    r.fd.reset(open_raw(dir, name, base));
     r.existed = true;
   } else {
     // CREATE_ALWAYS and OPEN_ALWAYS report whether the file was there; retry when it
     // appears or vanishes between the two attempts.
     for (int attempt = 0; attempt < 8 && !r.fd; ++attempt) {
-      r.fd.reset(open_raw(name, base));
+      r.fd.reset(open_raw(dir, name, base));
       r.existed = static_cast<bool>(r.fd);
       if (r.fd || errno != ENOENT) break;
-      r.fd.reset(open_raw(name, base | O_CREAT | O_EXCL));
+      r.fd.reset(open_raw(dir, name, base | O_CREAT | O_EXCL));
       if (r.fd || errno != EEXIST) break;
     }
   }
@@ -54,9 +62,85 @@ Opened open_for(LPCSTR name, DWORD access, DWORD creation) {
   return r;
 }
 
-// Regular files only. Every reader above reads a file to its end, and a device such as
-// /dev/zero has none: a message linked to it would be read, or copied, for ever.
-bool acceptable_type(const struct stat& st) { return S_ISREG(st.st_mode); }
+// FILE_FLAG_OPEN_REPARSE_POINT opens a symbolic link itself instead of the file it
+// names: a handle that tells what it is (GetFileInformationByHandle) and reads nothing.
+Opened open_link_itself(LPCSTR name) {
+  Opened r;
+  r.fd.reset(::open(name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  r.existed = true;
+  if (!r.fd) r.err = errno;
+  return r;
+}
+
+// A file of a folder that a search is listing is opened through the search's descriptor
+// of that folder: listing a folder opens each of its files, and the folder's path need
+// not be walked again for every one. When the file is the entry the search has just
+// described, and is opened to be read, the description is taken over instead of asking
+// the descriptor again.
+Opened open_file(LPCSTR name, int base, DWORD access, DWORD creation) {
+  std::string_view whole(name);
+  size_t slash = whole.rfind('/');
+  KernelObjects& objects = kernel_objects();
+  std::lock_guard guard(objects.lock);
+  SearchObject* search = slash == std::string_view::npos || slash + 1 == whole.size()
+                             ? nullptr
+                             : listing_search(objects, folder_of(whole));
+  if (!search) return open_for(AT_FDCWD, name, base, creation);
+  LPCSTR leaf = name + slash + 1;
+  Opened opened = open_for(search->folder.get(), leaf, base, creation);
+  if (opened.fd && access == GENERIC_READ && creation == OPEN_EXISTING && search->last.regular &&
+      search->last.name == leaf)
+    opened.described = std::exchange(search->last, DescribedEntry{});
+  return opened;
+}
+
+Opened open_entry(LPCSTR name, DWORD access, DWORD creation, DWORD flags) {
+  // A folder opens for reading only (open(2) refuses to write one), as a handle to lock.
+  int base = access_flags(access);
+  if (!(flags & FILE_FLAG_OPEN_REPARSE_POINT)) return open_file(name, base, access, creation);
+  Opened r = open_for(AT_FDCWD, name, base | O_NOFOLLOW, creation);
+  if (!r.fd && r.err == ELOOP && creation == OPEN_EXISTING) return open_link_itself(name);
+  if (!r.fd && r.err == ELOOP) r.err = EACCES;  // never created or emptied through a link
+  return r;
+}
+
+// Regular files, and with the flags above folders and links. Every reader above reads a
+// file to its end, and a device such as /dev/zero has none: a message linked to it would
+// be read, or copied, for ever.
+bool acceptable_type(const struct stat& st, DWORD flags) {
+  if (S_ISREG(st.st_mode)) return true;
+  if (S_ISDIR(st.st_mode)) return flags & FILE_FLAG_BACKUP_SEMANTICS;
+  if (S_ISLNK(st.st_mode)) return flags & FILE_FLAG_OPEN_REPARSE_POINT;
+  return false;
+}
+
+// A file this call made: for the owner alone when it is FILE_ATTRIBUTE_TEMPORARY, with a
+// template's permission bits when one is given, else 0666 less the umask, as other new
+// files.
+void set_new_mode(int fd, DWORD flags, HANDLE templateFile) {
+  if (templateFile && templateFile != INVALID_HANDLE_VALUE) {
+    KernelObjects& objects = kernel_objects();
+    std::lock_guard guard(objects.lock);
+    struct stat model {};
+    FileObject* t = find_file(objects, templateFile);
+    if (t && ::fstat(t->fd.get(), &model) == 0 && S_ISREG(model.st_mode)) {
+      ::fchmod(fd, model.st_mode & 0777);
+      return;
+    }
+  }
+  if (flags & FILE_ATTRIBUTE_TEMPORARY) return;
+  ::fchmod(fd, 0666 & ~creation_mask());
+}
+
+// The open file's type, mode and identity: as the search described it when the open took
+// that over, else from the descriptor.
+bool stat_opened(const Opened& opened, struct stat& st) {
+  if (opened.described.name.empty()) return ::fstat(opened.fd.get(), &st) == 0;
+  st.st_dev = opened.described.device;
+  st.st_ino = opened.described.inode;
+  st.st_mode = opened.described.mode;
+  return true;
+}
 
 }  // namespace
 }  // namespace platform::kernel
@@ -64,22 +148,25 @@ bool acceptable_type(const struct stat& st) { return S_ISREG(st.st_mode); }
 using namespace platform::kernel;
 
 extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, SECURITY_ATTRIBUTES*, DWORD creation,
-                                     DWORD, HANDLE) {
+                                     DWORD flags, HANDLE templateFile) {
   if (!name || !*name) return fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
   if (creation < CREATE_NEW || creation > TRUNCATE_EXISTING) return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
   if (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE))
     return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
 
-  Opened opened = open_for(name, access, creation);
+  Opened opened = open_entry(name, access, creation, flags);
   if (!opened.fd) {
     DWORD code = opened.err == EEXIST ? ERROR_FILE_EXISTS : error_for_path(opened.err, name);
     return fail(code, INVALID_HANDLE_VALUE);
   }
   struct stat st {};
-  if (::fstat(opened.fd.get(), &st) != 0) return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
+  if (!stat_opened(opened, st)) return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
   // Directories (and FIFOs, sockets, devices) are not files to read: the message list
   // relies on this to pass over sub-folders.
-  if (!acceptable_type(st)) return fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+  if (!acceptable_type(st, flags)) return fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+  if (!opened.existed) set_new_mode(opened.fd.get(), flags, templateFile);
+  // The platform opens a read-only file for reading only, whoever asks.
+  if (opened.existed && (access & GENERIC_WRITE) && read_only(st)) return fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
 
   KernelObjects& objects = kernel_objects();
   std::lock_guard guard(objects.lock);
@@ -91,9 +178,11 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, SEC
 
   FileObject file{std::move(opened.fd), access & (GENERIC_READ | GENERIC_WRITE),
                   share & (FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE), st.st_dev, st.st_ino};
+  file.described_by_search = !opened.described.name.empty();
   HANDLE handle = add_object(objects, KernelObject{std::move(file)});
   if (handle == INVALID_HANDLE_VALUE) return fail(ERROR_TOO_MANY_OPEN_FILES, INVALID_HANDLE_VALUE);
   bool reopened = opened.existed && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS);
-  SetLastError(reopened ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  SetLastError(ERROR_SUCCESS);
+  if (reopened) SetLastError(ERROR_ALREADY_EXISTS);
   return handle;
 }

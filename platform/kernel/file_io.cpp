@@ -13,11 +13,18 @@
 
 namespace platform::kernel {
 
-Transfer read_fully(int fd, void* buffer, size_t size) {
+namespace {
+
+// Linux moves at most just under 2 GiB in one read (the limit depends on the page size);
+// a regular file's read that comes back shorter than asked and than this is its end.
+constexpr size_t SmallestCappedRead = 0x7FFF0000;
+
+Transfer read_loop(int fd, void* buffer, size_t size, bool short_read_ends) {
   auto* out = static_cast<char*>(buffer);
   Transfer t;
   while (t.bytes < size) {
-    ssize_t n = ::read(fd, out + t.bytes, size - t.bytes);
+    size_t asked = size - t.bytes;
+    ssize_t n = ::read(fd, out + t.bytes, asked);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       t.error = error_from_errno(errno, ERROR_READ_FAULT);
@@ -25,16 +32,23 @@ Transfer read_fully(int fd, void* buffer, size_t size) {
     }
     if (n == 0) break;
     t.bytes += static_cast<size_t>(n);
+    if (short_read_ends && static_cast<size_t>(n) < asked && static_cast<size_t>(n) < SmallestCappedRead) break;
   }
   return t;
 }
 
-Transfer write_fully(int fd, const void* data, size_t size) {
-  write_faults::Decision decision = write_faults::next_write(size);
-  const auto* in = static_cast<const char*>(data);
+}  // namespace
+
+Transfer read_fully(int fd, void* buffer, size_t size) { return read_loop(fd, buffer, size, false); }
+
+Transfer read_regular_file(int fd, void* buffer, size_t size) { return read_loop(fd, buffer, size, true); }
+
+namespace {
+
+Transfer write_some(int fd, const char* in, size_t size) {
   Transfer t;
-  while (t.bytes < decision.allowed) {
-    ssize_t n = ::write(fd, in + t.bytes, decision.allowed - t.bytes);
+  while (t.bytes < size) {
+    ssize_t n = ::write(fd, in + t.bytes, size - t.bytes);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       t.error = n < 0 ? error_from_errno(errno, ERROR_WRITE_FAULT) : ERROR_WRITE_FAULT;
@@ -42,7 +56,22 @@ Transfer write_fully(int fd, const void* data, size_t size) {
     }
     t.bytes += static_cast<size_t>(n);
   }
-  if (decision.fail) t.error = ERROR_DISK_FULL;
+  return t;
+}
+
+}  // namespace
+
+Transfer write_fully(int fd, const void* data, size_t size) {
+  const auto* in = static_cast<const char*>(data);
+  file_steps::Outcome step = file_steps::at(file_steps::Step::write, size);
+  if (step.error != ERROR_SUCCESS) return Transfer{0, step.error};
+  if (step.end_after < size) {
+    write_some(fd, in, step.end_after);
+    file_steps::end_process();
+  }
+  write_faults::Decision decision = write_faults::next_write(size);
+  Transfer t = write_some(fd, in, decision.allowed);
+  if (t.error == ERROR_SUCCESS && decision.fail) t.error = ERROR_DISK_FULL;
   return t;
 }
 

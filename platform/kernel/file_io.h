@@ -17,6 +17,9 @@ struct Transfer {
 
 // Reads until `size` bytes arrived or the file ended.
 Transfer read_fully(int fd, void* buffer, size_t size);
+// The same for a regular file, whose reads come back short only at its end: a short read
+// ends it at once instead of asking again to hear of the end.
+Transfer read_regular_file(int fd, void* buffer, size_t size);
 // Writes all of `data`, or as much as the write faults and the disk allow. Counts as one
 // WriteFile call for the fault injection.
 Transfer write_fully(int fd, const void* data, size_t size);

@@ -1,16 +1,38 @@
 // Calls on open file handles: ReadFile, WriteFile, GetFileSize, SetFilePointer,
-// FlushFileBuffers and CloseHandle.
+// FlushFileBuffers, GetFileInformationByHandle and CloseHandle.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 
+#include "kernel/attributes.h"
 #include "kernel/errors.h"
 #include "kernel/file_io.h"
+#include "kernel/file_steps.h"
 #include "kernel/objects.h"
 
 using namespace platform::kernel;
+
+namespace {
+
+// A file opened on a search's description of its entry (CreateFileA) is asked itself
+// before its second read: had the entry been replaced between the search and the open,
+// by a folder, a device or a FIFO, one block is all that is ever read of it.
+DWORD check_described_file(FileObject& f) {
+  if (!f.described_by_search) return ERROR_SUCCESS;
+  if (!f.read_once) {
+    f.read_once = true;
+    return ERROR_SUCCESS;
+  }
+  struct stat st {};
+  if (::fstat(f.fd.get(), &st) != 0) return error_from_errno(errno);
+  if (!S_ISREG(st.st_mode) || st.st_dev != f.device || st.st_ino != f.inode) return ERROR_ACCESS_DENIED;
+  f.described_by_search = false;
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
 
 extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, OVERLAPPED* overlapped) {
   if (read) *read = 0;
@@ -21,7 +43,8 @@ extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWOR
   if (!f) return fail(ERROR_INVALID_HANDLE, FALSE);
   if (!(f->access & GENERIC_READ)) return fail(ERROR_ACCESS_DENIED, FALSE);
   if (!buffer && toRead) return fail(ERROR_INVALID_PARAMETER, FALSE);
-  Transfer t = read_fully(f->fd.get(), buffer, toRead);
+  if (DWORD error = check_described_file(*f); error != ERROR_SUCCESS) return fail(error, FALSE);
+  Transfer t = read_regular_file(f->fd.get(), buffer, toRead);
   if (read) *read = static_cast<DWORD>(t.bytes);
   if (t.error != ERROR_SUCCESS) return fail(t.error, FALSE);
   return TRUE;
@@ -91,7 +114,35 @@ extern "C" BOOL WINAPI FlushFileBuffers(HANDLE file) {
   FileObject* f = find_file(objects, file);
   if (!f) return fail(ERROR_INVALID_HANDLE, FALSE);
   if (!(f->access & GENERIC_WRITE)) return fail(ERROR_ACCESS_DENIED, FALSE);
-  if (::fsync(f->fd.get()) != 0 && errno != EINVAL) return fail(error_from_errno(errno, ERROR_WRITE_FAULT), FALSE);
+  if (DWORD error = flush_descriptor(f->fd.get())) return fail(error, FALSE);
+  return TRUE;
+}
+
+// The volume serial number and the file index are the device and inode numbers, so two
+// handles name one file exactly when those agree; a link opened as itself reports
+// FILE_ATTRIBUTE_REPARSE_POINT.
+extern "C" BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information) {
+  if (!information) return fail(ERROR_INVALID_PARAMETER, FALSE);
+  KernelObjects& objects = kernel_objects();
+  std::lock_guard guard(objects.lock);
+  FileObject* f = find_file(objects, file);
+  if (!f) return fail(ERROR_INVALID_HANDLE, FALSE);
+  struct stat st {};
+  if (::fstat(f->fd.get(), &st) != 0) return fail(error_from_errno(errno), FALSE);
+  *information = BY_HANDLE_FILE_INFORMATION{};
+  information->dwFileAttributes = S_ISLNK(st.st_mode) ? FILE_ATTRIBUTE_REPARSE_POINT : attributes_of(st);
+  information->ftCreationTime = file_time_of(st.st_mtim);
+  information->ftLastAccessTime = file_time_of(st.st_atim);
+  information->ftLastWriteTime = file_time_of(st.st_mtim);
+  auto device = static_cast<uint64_t>(st.st_dev);
+  information->dwVolumeSerialNumber = static_cast<DWORD>(device ^ (device >> 32));
+  auto size = static_cast<uint64_t>(S_ISREG(st.st_mode) ? st.st_size : 0);
+  information->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  information->nFileSizeLow = static_cast<DWORD>(size);
+  information->nNumberOfLinks = static_cast<DWORD>(st.st_nlink);
+  auto index = static_cast<uint64_t>(st.st_ino);
+  information->nFileIndexHigh = static_cast<DWORD>(index >> 32);
+  information->nFileIndexLow = static_cast<DWORD>(index);
   return TRUE;
 }
 

@@ -24,13 +24,32 @@ struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
 };
 
+// The names from `first` on in listing order, sorted by their keys and then moved into
+// place: a folder of many messages is sorted by numbers, not by names.
+void sort_listed(std::vector<std::string>& names, size_t first) {
+  struct Keyed {
+    uint64_t key;
+    size_t index;
+  };
+  std::vector<Keyed> order;
+  order.reserve(names.size() - first);
+  for (size_t i = first; i < names.size(); ++i) order.push_back(Keyed{listing_key(names[i]), i});
+  std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
+    return a.key != b.key ? a.key < b.key : listed_before(names[a.index], names[b.index]);
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (size_t i = 0; i < first; ++i) sorted.push_back(std::move(names[i]));
+  for (const Keyed& k : order) sorted.push_back(std::move(names[k.index]));
+  names.swap(sorted);
+}
+
 // "." and ".." first, as the platform lists them; then the rest in listing order.
 void sort_names(std::vector<std::string>& names) {
-  auto rank = [](const std::string& n) { return n == "." ? 0 : n == ".." ? 1 : 2; };
-  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-    if (rank(a) != rank(b)) return rank(a) < rank(b);
-    return listed_before(a, b);
-  });
+  auto dots = [](const std::string& n) { return n.size() <= 2 && (n == "." || n == ".."); };
+  auto rest = std::partition(names.begin(), names.end(), dots);
+  std::sort(names.begin(), rest, [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  sort_listed(names, static_cast<size_t>(rest - names.begin()));
 }
 
 // The names of the folder that match; false with errno when the folder cannot be read.
@@ -51,10 +70,10 @@ bool list_matches(int folder, std::string_view pattern, std::vector<std::string>
   return true;
 }
 
-// Fills `data` for the entry; false when the entry has gone since the folder was read.
-bool describe(int folder, const std::string& name, WIN32_FIND_DATAA* data) {
+// Fills `data` and `st` for the entry; false when the entry has gone since the folder was
+// read.
+bool describe(int folder, const std::string& name, WIN32_FIND_DATAA* data, struct stat& st) {
   if (name.size() > MAX_PATH - 1) return false;
-  struct stat st {};
   if (::fstatat(folder, name.c_str(), &st, 0) != 0 && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
     return false;
   std::memset(data, 0, sizeof *data);
@@ -71,9 +90,16 @@ bool describe(int folder, const std::string& name, WIN32_FIND_DATAA* data) {
   return true;
 }
 
+// The entry's description is kept for an open of it that may follow (CreateFileA).
 bool hand_out_next(SearchObject& search, WIN32_FIND_DATAA* data) {
-  while (search.next < search.names.size())
-    if (describe(search.folder.get(), search.names[search.next++], data)) return true;
+  struct stat st {};
+  while (search.next < search.names.size()) {
+    const std::string& name = search.names[search.next++];
+    if (!describe(search.folder.get(), name, data, st)) continue;
+    search.last = DescribedEntry{name, S_ISREG(st.st_mode), st.st_dev, st.st_ino, st.st_mode};
+    return true;
+  }
+  search.last = DescribedEntry{};
   return false;
 }
 
@@ -94,6 +120,7 @@ extern "C" HANDLE WINAPI FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) 
     DWORD code = (errno == ENOENT || errno == ENOTDIR) ? ERROR_PATH_NOT_FOUND : error_from_errno(errno);
     return fail(code, INVALID_HANDLE_VALUE);
   }
+  search.folder_path = folder;
   // A name without wildcards finds that one entry, file or folder.
   if (!has_wildcards(name_pattern)) {
     search.names.emplace_back(name_pattern);

@@ -53,12 +53,22 @@ bool name_matches(std::string_view pattern, std::string_view name) {
 bool listed_before(std::string_view a, std::string_view b) {
   size_t common = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < common; ++i) {
+    if (a[i] == b[i]) continue;
     auto x = static_cast<unsigned char>(fold(a[i]));
     auto y = static_cast<unsigned char>(fold(b[i]));
     if (x != y) return x < y;
   }
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;
+}
+
+// A name holds no NUL and no character folds to 0, so the zeros after a short name put it
+// before the longer names it begins, as listed_before does.
+uint64_t listing_key(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i)
+    key = key << 8 | (i < name.size() ? static_cast<unsigned char>(fold(name[i])) : 0u);
+  return key;
 }
 
 }  // namespace platform::kernel

@@ -65,14 +65,35 @@ std::string with_extension(std::string_view name) {
   return file;
 }
 
-// A bare file name is looked for beside the running program first, then as the dynamic
-// linker finds libraries.
+// The folder part of a path that names one; empty for a bare name or none.
+std::string folder_containing(const std::string& path) {
+  return path.find('/') == std::string::npos ? std::string() : std::string(folder_of(path));
+}
+
+// The folder the layer itself was loaded from. Libraries installed with it (the message
+// centre, composers) live there, as a platform keeps its own modules in its system folder.
+const std::string& layer_folder() {
+  static const std::string folder = [] {
+    static const char anchor = 0;
+    Dl_info info {};
+    if (!::dladdr(&anchor, &info) || !info.dli_fname) return std::string();
+    return folder_containing(info.dli_fname);
+  }();
+  return folder;
+}
+
+// A bare file name is looked for beside the running program first, then beside the layer,
+// then as the dynamic linker finds libraries. The layer's folder is searched by name here
+// rather than left to its library path: the dynamic linker takes that path from whoever
+// calls dlopen, which a sanitizer's interception of dlopen changes.
 std::string located(const std::string& file) {
   if (file.find('/') != std::string::npos) return file;
-  std::string exe = executable_path();
-  if (exe.empty()) return file;
-  std::string beside = std::string(folder_of(exe)) + "/" + file;
-  return ::access(beside.c_str(), F_OK) == 0 ? beside : file;
+  for (const std::string& folder : {folder_containing(executable_path()), layer_folder()}) {
+    if (folder.empty()) continue;
+    std::string candidate = folder + "/" + file;
+    if (::access(candidate.c_str(), F_OK) == 0) return candidate;
+  }
+  return file;
 }
 
 // dlsym also searches a library's dependencies; a module's exports are only the symbols

@@ -28,4 +28,13 @@ FileObject* find_file(KernelObjects& objects, HANDLE handle) { return find_item<
 
 SearchObject* find_search(KernelObjects& objects, HANDLE handle) { return find_item<SearchObject>(objects, handle); }
 
+SearchObject* listing_search(KernelObjects& objects, std::string_view folder) {
+  SearchObject* found = nullptr;
+  objects.table.for_each([&](uint32_t, KernelObject& object) {
+    auto* search = std::get_if<SearchObject>(&object.item);
+    if (!found && search && search->folder_path == folder) found = search;
+  });
+  return found;
+}
+
 }  // namespace platform::kernel

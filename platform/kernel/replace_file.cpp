@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <set>
 
+#include "kernel/attributes.h"
 #include "kernel/errors.h"
 #include "kernel/file_io.h"
+#include "kernel/file_steps.h"
+#include "kernel/ownership.h"
 #include "kernel/unique_fd.h"
 
 namespace platform::kernel {
@@ -25,16 +28,24 @@ std::string followed(const std::string& path) {
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-// A new file beside `target`; its name is returned through `name`.
+// A new file beside `target`, for the owner alone; its name is returned through `name`.
 UniqueFd create_sibling(const std::string& target, std::string& name) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%d.%u.new", static_cast<int>(::getpid()), attempt);
     name = target + suffix;
-    UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd || errno != EEXIST) return fd;
   }
   return UniqueFd();
+}
+
+DWORD write_and_flush(int fd, std::string_view bytes, Flush flush) {
+  Transfer t = write_fully(fd, bytes.data(), bytes.size());
+  if (t.error != ERROR_SUCCESS) return t.error;
+  // A write that stored less than asked for would leave a cut file behind the rename.
+  if (t.bytes != bytes.size()) return ERROR_DISK_FULL;
+  return flush == Flush::now ? flush_descriptor(fd) : ERROR_SUCCESS;
 }
 
 void sync_path(const std::string& path, int flags) {
@@ -42,9 +53,8 @@ void sync_path(const std::string& path, int flags) {
   if (fd) ::fsync(fd.get());
 }
 
-void sync_folder(const std::string& path) { sync_path(std::string(folder_of(path)), O_RDONLY | O_DIRECTORY); }
-
-// The files (and their folders) replaced without a flush yet; flushed at exit at the latest.
+// The files (and their folders) replaced without a flush yet; flushed at exit at the
+// latest. Their text is on its place already, so these flushes are no steps of a change.
 class LaterFiles {
  public:
   ~LaterFiles() { flush(); }
@@ -68,27 +78,21 @@ LaterFiles& later_files() {
   return files;
 }
 
-DWORD write_and_sync(int fd, std::string_view bytes, Flush flush) {
-  Transfer t = write_fully(fd, bytes.data(), bytes.size());
-  if (t.error != ERROR_SUCCESS) return t.error;
-  // A write that stored less than asked for would leave a cut file behind the rename.
-  if (t.bytes != bytes.size()) return ERROR_DISK_FULL;
-  if (flush == Flush::now && ::fsync(fd) != 0) return error_from_errno(errno, ERROR_WRITE_FAULT);
-  return ERROR_SUCCESS;
-}
-
 }  // namespace
 
 DWORD replace_file(const std::string& path, std::string_view bytes, Flush flush) {
   std::string target = followed(path);
+  struct stat old {};
+  bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed && read_only(old)) return ERROR_ACCESS_DENIED;
   std::string temp;
   UniqueFd fd = create_sibling(target, temp);
   if (!fd) return error_for_path(errno, target);
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
-  DWORD error = write_and_sync(fd.get(), bytes, flush);
+  if (existed) take_mode_and_owner(fd.get(), old);
+  else ::fchmod(fd.get(), 0666 & ~creation_mask());
+  DWORD error = write_and_flush(fd.get(), bytes, flush);
   if (error == ERROR_SUCCESS && fd.close() != 0) error = error_from_errno(errno, ERROR_WRITE_FAULT);
-  if (error == ERROR_SUCCESS && ::rename(temp.c_str(), target.c_str()) != 0) error = error_for_path(errno, target);
+  if (error == ERROR_SUCCESS) error = rename_entry(temp.c_str(), target.c_str(), true);
   if (error != ERROR_SUCCESS) {
     ::unlink(temp.c_str());
     return error;
@@ -96,7 +100,7 @@ DWORD replace_file(const std::string& path, std::string_view bytes, Flush flush)
   if (flush == Flush::later)
     later_files().add(target);
   else
-    sync_folder(target);
+    flush_folder_of(target);
   return ERROR_SUCCESS;
 }
 

@@ -16,10 +16,16 @@ const unsigned char* bytes_of(LPCSTR s) { return reinterpret_cast<const unsigned
 
 int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
+// Equal bytes are equal folded too, so they are passed over without folding: texts that
+// share a long beginning (the paths of one folder) cost little more than their ends.
 int compare_folded(const unsigned char* a, const unsigned char* b) {
   for (;; ++a, ++b) {
-    int d = fold_1252(*a) - fold_1252(*b);
-    if (d != 0 || *a == 0) return sign(d);
+    if (*a == *b) {
+      if (*a == 0) return 0;
+      continue;
+    }
+    // A NUL against any other byte differs folded too: no byte folds to 0.
+    if (int d = fold_1252(*a) - fold_1252(*b)) return sign(d);
   }
 }
 
@@ -34,13 +40,19 @@ extern "C" int WINAPI lstrlenA(LPCSTR s) {
 
 extern "C" int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b) { return compare_folded(bytes_of(a), bytes_of(b)); }
 
+// One pass: the first folded difference decides; failing one, the first difference of
+// case. In this code page a small letter's byte always lies above its capital's, so the
+// larger byte is the small letter, and it goes first.
 extern "C" int WINAPI lstrcmpA(LPCSTR a, LPCSTR b) {
   const unsigned char* x = bytes_of(a);
   const unsigned char* y = bytes_of(b);
-  if (int folded = compare_folded(x, y)) return folded;
-  // Equal but for case: in this code page a small letter's byte always lies above its
-  // capital's, so the larger byte is the small letter, and it goes first.
-  for (; *x; ++x, ++y)
-    if (*x != *y) return *x > *y ? -1 : 1;
-  return 0;
+  int case_order = 0;
+  for (;; ++x, ++y) {
+    if (*x == *y) {
+      if (*x == 0) return case_order;
+      continue;
+    }
+    if (int d = fold_1252(*x) - fold_1252(*y)) return sign(d);
+    if (case_order == 0) case_order = *x > *y ? -1 : 1;
+  }
 }

@@ -67,7 +67,9 @@ extern "C" UINT WINAPI GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique,
   UINT number = first_candidate();
   for (UINT tries = 0; tries < 0xFFFF; ++tries, number = next_number(number)) {
     std::string name = temp_name(path, prefix, number);
-    UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    // A temporary file is its creator's alone, as in the per-user temporary folder of the
+    // platform.
+    UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd) {
       g_next_number.store(next_number(number));
       std::memcpy(tempFileName, name.c_str(), name.size() + 1);

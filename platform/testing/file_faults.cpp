@@ -1,8 +1,15 @@
-// Fault injection for file writes: a failing or short Nth write, and a disk that fills up
-// after a number of bytes, so data-loss tests need no full disk.
+// Fault injection for files: a failing or short Nth write and a disk that fills up after
+// a number of bytes, so data-loss tests need no full disk; and the steps of the kernel
+// calls (writes, flushes, renames, links, deletions), at which a test may end the process
+// as a crash would, run an action as another program would, or make the step fail.
 #include "testing/file_faults.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -16,11 +23,25 @@ struct PlannedFault {
   std::optional<DWORD> bytes;  // a short write of that many bytes; none: the call fails
 };
 
+constexpr size_t StepKinds = 5;
+
+struct PlannedStep {
+  std::optional<size_t> kind;  // a kind of step; none: steps of every kind count
+  long long step = 0;          // the count of that kind (or of all steps) it hits
+  enum { end, end_halfway, action, failure } what = end;
+  std::function<void()> run;
+  DWORD error = ERROR_SUCCESS;
+};
+
 struct FaultPlan {
   std::mutex lock;
   long long calls = 0;
   std::vector<PlannedFault> planned;
   std::optional<unsigned long long> budget;  // bytes left before the disk is full
+  long long steps = 0;
+  std::array<long long, StepKinds> steps_of{};
+  std::vector<PlannedStep> planned_steps;
+  bool in_action = false;  // an action's own file calls are not counted
 };
 
 FaultPlan& plan() {
@@ -33,6 +54,28 @@ void add_fault(int nth, std::optional<DWORD> bytes) {
   FaultPlan& p = plan();
   std::lock_guard guard(p.lock);
   p.planned.push_back({p.calls + nth, bytes});
+}
+
+size_t kind_index(platform::testing::FileStep kind) { return static_cast<size_t>(kind); }
+
+void add_step(PlannedStep step, std::optional<size_t> kind, int nth) {
+  if (nth < 1) return;
+  FaultPlan& p = plan();
+  std::lock_guard guard(p.lock);
+  step.kind = kind;
+  step.step = (kind ? p.steps_of[*kind] : p.steps) + nth;
+  p.planned_steps.push_back(std::move(step));
+}
+
+// The plan for the step just counted, taken out of the list; none when nothing is planned.
+std::optional<PlannedStep> take_planned(FaultPlan& p, size_t kind) {
+  auto hit = std::find_if(p.planned_steps.begin(), p.planned_steps.end(), [&](const PlannedStep& s) {
+    return s.kind ? (*s.kind == kind && s.step == p.steps_of[kind]) : s.step == p.steps;
+  });
+  if (hit == p.planned_steps.end()) return std::nullopt;
+  PlannedStep taken = std::move(*hit);
+  p.planned_steps.erase(hit);
+  return taken;
 }
 
 }  // namespace
@@ -57,6 +100,42 @@ Decision next_write(size_t requested) {
 
 }  // namespace platform::write_faults
 
+namespace platform::file_steps {
+
+void end_process() {
+  ::kill(::getpid(), SIGKILL);
+  ::_exit(137);
+}
+
+Outcome at(Step step, size_t write_size) {
+  FaultPlan& p = plan();
+  std::optional<PlannedStep> planned;
+  {
+    std::lock_guard guard(p.lock);
+    if (p.in_action) return {};
+    auto kind = static_cast<size_t>(step);
+    ++p.steps;
+    ++p.steps_of[kind];
+    planned = take_planned(p, kind);
+    if (planned && planned->what == PlannedStep::action) p.in_action = true;
+  }
+  if (!planned) return {};
+  switch (planned->what) {
+    case PlannedStep::end: end_process();
+    case PlannedStep::end_halfway:
+      if (step != Step::write || write_size < 2) end_process();
+      return Outcome{ERROR_SUCCESS, write_size / 2};
+    case PlannedStep::failure: return Outcome{planned->error, SIZE_MAX};
+    case PlannedStep::action: break;
+  }
+  planned->run();
+  std::lock_guard guard(p.lock);
+  p.in_action = false;
+  return {};
+}
+
+}  // namespace platform::file_steps
+
 namespace platform::testing {
 
 void fail_write(int nth) { add_fault(nth, std::nullopt); }
@@ -69,18 +148,47 @@ void fail_writes_after(unsigned long long bytes) {
   p.budget = bytes;
 }
 
+void end_process_at_step(int nth, bool halfway_through_write) {
+  PlannedStep s;
+  s.what = halfway_through_write ? PlannedStep::end_halfway : PlannedStep::end;
+  add_step(std::move(s), std::nullopt, nth);
+}
+
+void on_file_step(FileStep kind, int nth, std::function<void()> action) {
+  PlannedStep s;
+  s.what = PlannedStep::action;
+  s.run = std::move(action);
+  add_step(std::move(s), kind_index(kind), nth);
+}
+
+void fail_file_step(FileStep kind, int nth, DWORD error) {
+  PlannedStep s;
+  s.what = PlannedStep::failure;
+  s.error = error;
+  add_step(std::move(s), kind_index(kind), nth);
+}
+
 void clear_write_faults() {
   FaultPlan& p = plan();
   std::lock_guard guard(p.lock);
   p.calls = 0;
   p.planned.clear();
   p.budget.reset();
+  p.steps = 0;
+  p.steps_of.fill(0);
+  p.planned_steps.clear();
 }
 
 int write_count() {
   FaultPlan& p = plan();
   std::lock_guard guard(p.lock);
   return static_cast<int>(p.calls);
+}
+
+int file_step_count() {
+  FaultPlan& p = plan();
+  std::lock_guard guard(p.lock);
+  return static_cast<int>(p.steps);
 }
 
 }  // namespace platform::testing

@@ -121,10 +121,20 @@ void click_screen(POINT screen, int button) {
   mouse_up_screen(screen, button);
 }
 
+void wheel_screen(POINT screen, int notches) {
+  mouse_move_screen(screen);
+  Event e;
+  e.kind = Event::wheel;
+  e.pt = screen;
+  e.wheel_delta = notches * WHEEL_DELTA;
+  input::push(e);
+}
+
 void mouse_move(HWND hwnd, POINT client) { mouse_move_screen(to_screen(hwnd, client)); }
 void mouse_down(HWND hwnd, POINT client, int button) { mouse_down_screen(to_screen(hwnd, client), button); }
 void mouse_up(HWND hwnd, POINT client, int button) { mouse_up_screen(to_screen(hwnd, client), button); }
 void click(HWND hwnd, POINT client, int button) { click_screen(to_screen(hwnd, client), button); }
+void wheel(HWND hwnd, POINT client, int notches) { wheel_screen(to_screen(hwnd, client), notches); }
 
 void double_click(HWND hwnd, POINT client) {
   POINT p = to_screen(hwnd, client);

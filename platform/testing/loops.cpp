@@ -23,12 +23,15 @@ void run_until_idle() {
 
 void set_wait_hook(WaitHook hook) { user::set_wait_hook(std::move(hook)); }
 
+void set_default_hook(DefaultHook hook) { user::set_default_hook(std::move(hook)); }
+
 HWND modal_window() { return user::innermost_modal(); }
 
 void reset_window_system() {
   user::reset();
   reset_caps_state();
   clear_write_faults();
+  clear_memory_faults();
 }
 
 }  // namespace platform::testing

@@ -106,6 +106,9 @@ void place_list(const ComboBox& c) {
   SetWindowPos(c.list, nullptr, r.left, y, r.right - r.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The open list holds the capture and the combo box keeps the focus; there is no loop of
+// its own, as on the platform, so the thread's loop goes on translating its accelerators
+// while the list is open, and a dialog's loop its dialog keys.
 void open_list(ComboBox& c) {
   if (c.dropped || !c.list || !IsWindowEnabled(c.hwnd)) return;
   HWND hwnd = c.hwnd;
@@ -141,23 +144,6 @@ void close_list(ComboBox& c, bool commit) {
   if (gone(hwnd)) return;
   notify(c, CBN_CLOSEUP);
   if (!gone(hwnd) && changed) notify(c, CBN_SELCHANGE);
-}
-
-// Opened by the user, the list runs a modal loop until it closes, so that the keys and
-// the mouse belong to it meanwhile.
-void drop_down_and_track(ComboBox& c) {
-  HWND hwnd = c.hwnd, list = c.list;
-  open_list(c);
-  ComboBox* now = state_of(hwnd);
-  if (!now || !now->dropped) return;
-  push_modal(list);
-  while ((now = state_of(hwnd)) && now->dropped) {
-    if (!modal_step(nullptr)) {
-      if ((now = state_of(hwnd))) close_list(*now, false);
-      break;
-    }
-  }
-  pop_modal();
 }
 
 LRESULT show_drop_down(ComboBox& c, bool show) {
@@ -381,7 +367,7 @@ void on_key(ComboBox& c, UINT vk) {
     return;
   }
   if (vk == VK_F4)
-    drop_down_and_track(c);
+    open_list(c);
   else if (movement_key(vk))
     move_selection(c, WM_KEYDOWN, vk);
 }
@@ -392,7 +378,7 @@ bool on_sys_key(ComboBox& c, UINT vk) {
   if (c.dropped)
     close_list(c, true);
   else
-    drop_down_and_track(c);
+    open_list(c);
   return true;
 }
 
@@ -411,7 +397,7 @@ void on_button_down(ComboBox& c) {
   if (now->dropped)
     close_list(*now, false);
   else
-    drop_down_and_track(*now);
+    open_list(*now);
 }
 
 LRESULT dialog_code(const ComboBox& c, LPARAM lp) {

@@ -116,12 +116,19 @@ LRESULT mouse_activate(Window* w, WPARAM wp, LPARAM lp) {
   return (w->ex_style & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
 }
 
+// Tests watch which messages reach default processing.
+DefaultHook g_default_hook;
+
 }  // namespace
+
+void set_default_hook(DefaultHook hook) { g_default_hook = std::move(hook); }
+
 }  // namespace platform::user
 
 using namespace platform::user;
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (g_default_hook) g_default_hook(hwnd, msg);
   Window* w = find_even_destroying(hwnd);
   if (!w) return 0;
   switch (msg) {

@@ -35,7 +35,7 @@ NonClient nonclient_metrics(const Window* w) {
   else if (s & WS_BORDER)
     nc.frame = 1;
   if ((s & WS_CAPTION) == WS_CAPTION) nc.caption = kCaption;
-  if (!w->is_child() && w->menu) nc.menu = kMenuBar;
+  if (!w->is_child() && w->menu) nc.menu = kMenuBar * menu_bar_rows(w, width(w->rect) - 2 * nc.frame);
   nc.vscroll = (s & WS_VSCROLL) && w->vscroll.shown();
   nc.hscroll = (s & WS_HSCROLL) && w->hscroll.shown();
   return nc;

@@ -189,8 +189,20 @@ void convert_mouse(const input::Event& e, std::deque<MSG>& out) {
   out.push_back(MSG{target, message, wp, lp, e.time, e.pt});
 }
 
+// The wheel turns what is under the pointer, as the platform does by default, whichever
+// window has the focus; a window holding the capture (an open drop-down list) keeps it.
+// Over no window of an enabled top-level window (a dialog's owner, another program) the
+// focus window gets it.
+HWND wheel_target(POINT screen) {
+  if (HWND captured = GetCapture()) return captured;
+  HWND under = window_at(screen, true);
+  Window* top = under && under != desktop() ? top_level_of(find(under)) : nullptr;
+  if (top && top->enabled) return under;
+  return GetFocus();
+}
+
 void convert_wheel(const input::Event& e, std::deque<MSG>& out) {
-  HWND target = GetFocus();
+  HWND target = wheel_target(e.pt);
   if (!target) return;
   WPARAM wp = MAKEWPARAM(mouse_keys(g_async), static_cast<WORD>(static_cast<short>(e.wheel_delta)));
   out.push_back(MSG{target, WM_MOUSEWHEEL, wp, MAKELPARAM(e.pt.x, e.pt.y), e.time, e.pt});

@@ -172,23 +172,31 @@ void items_changed(ListBox& lb) {
 
 std::string text_of(LPARAM lp) { return lp ? std::string(reinterpret_cast<LPCSTR>(lp)) : std::string(); }
 
+// The order of a new item against item `index`; none when the list box did not survive
+// the owner's answer.
+std::optional<int> order_against(const ListBox& lb, const std::string& text, ULONG_PTR item, int index) {
+  if (lb.strings) return lstrcmpiA(text.c_str(), lb.texts[static_cast<size_t>(index)].c_str());
+  return owner_compare(lb, item, index);
+}
+
 // Where a new item goes in a sorted list: after every item that does not compare greater
 // (equal items keep their order of insertion), by binary search, so an insertion asks
-// O(log n) comparisons.
+// O(log n) comparisons. Items that come in order (a folder listed by name) are asked
+// about once: one that does not go before the last item goes after it.
 std::optional<int> sorted_position(const ListBox& lb, const std::string& text, ULONG_PTR item) {
   int lo = 0, hi = lb.count();
+  if (hi > 0) {
+    std::optional<int> order = order_against(lb, text, item, hi - 1);
+    if (!order) return std::nullopt;
+    if (*order >= 0) return lb.count();
+    hi = std::min(hi - 1, lb.count());  // an owner that removed items meanwhile
+  }
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
-    int order = 0;
-    if (lb.strings) {
-      order = lstrcmpiA(text.c_str(), lb.texts[static_cast<size_t>(mid)].c_str());
-    } else {
-      std::optional<int> asked = owner_compare(lb, item, mid);
-      if (!asked) return std::nullopt;
-      order = *asked;
-      hi = std::min(hi, lb.count());  // an owner that removed items meanwhile
-    }
-    if (order < 0)
+    std::optional<int> order = order_against(lb, text, item, mid);
+    if (!order) return std::nullopt;
+    hi = std::min(hi, lb.count());
+    if (*order < 0)
       hi = mid;
     else
       lo = mid + 1;

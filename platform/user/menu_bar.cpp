@@ -1,6 +1,7 @@
 // The menu bar of a top-level window: its items laid out from the left in the menu font,
-// drawn in the menu colours with the tracked item highlighted, and the hooks the frame
-// and DefWindowProcA call to hit-test it and to find an item by its mnemonic.
+// in further rows when the window is too narrow for one, drawn in the menu colours with
+// the tracked item highlighted, and the hooks the frame and DefWindowProcA call to
+// hit-test it and to find an item by its mnemonic.
 #include "user/menu.h"
 
 namespace platform::user {
@@ -10,15 +11,43 @@ constexpr int kItemPadding = 6;  // on each side of an item's text
 
 void fill(HDC dc, const RECT& r, int colour) { FillRect(dc, &r, GetSysColorBrush(colour)); }
 
-void draw_bar_item(HDC dc, const MenuItem& item, RECT r, bool hot) {
-  if (hot) fill(dc, r, COLOR_HIGHLIGHT);
+// `shown` is the part of the item inside the bar. The label starts after the item's
+// padding, so an item wider than the whole bar shows its beginning, cut at the right.
+void draw_bar_item(HDC dc, const MenuItem& item, const RECT& whole, const RECT& shown, bool hot) {
+  if (hot) fill(dc, shown, COLOR_HIGHLIGHT);
   int text = item.grayed() ? COLOR_GRAYTEXT : hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
   SetTextColor(dc, GetSysColor(text));
-  DrawTextA(dc, item.label.c_str(), static_cast<int>(item.label.size()), &r,
-            DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  RECT label{whole.left + kItemPadding, shown.top, shown.right, shown.bottom};
+  DrawTextA(dc, item.label.c_str(), static_cast<int>(item.label.size()), &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+// As the platform wraps a bar that is too narrow: an item that would pass the right edge
+// begins a new row, unless it is the first of its row. Rows are SM_CYMENU high.
+std::vector<RECT> lay_out_bar(const Menu& m, int left, int top, int right) {
+  std::vector<RECT> rects;
+  MenuFont font;
+  const int row = GetSystemMetrics(SM_CYMENU);
+  int x = left, y = top;
+  for (const MenuItem& item : m.items) {
+    int w = font.width(item.label, true) + 2 * kItemPadding;
+    if (x > left && x + w > right) {
+      x = left;
+      y += row;
+    }
+    rects.push_back(RECT{x, y, x + w, y + row});
+    x += w;
+  }
+  return rects;
 }
 
 }  // namespace
+
+int menu_bar_rows(const Window* w, int bar_width) {
+  const Menu* m = find_menu(w->menu);
+  if (!m || m->items.empty()) return 1;
+  std::vector<RECT> rects = lay_out_bar(*m, 0, 0, bar_width);
+  return static_cast<int>(rects.back().bottom / GetSystemMetrics(SM_CYMENU));
+}
 
 MenuFont::MenuFont() : m_dc(GetDC(nullptr)) { SelectObject(m_dc, GetStockObject(ANSI_VAR_FONT)); }
 
@@ -37,14 +66,7 @@ std::vector<RECT> bar_item_rects(Window* w) {
   const Menu* m = find_menu(w->menu);
   RECT bar = menu_bar_rect(w);
   if (!m || IsRectEmpty(&bar)) return rects;
-  MenuFont font;
-  int x = bar.left;
-  for (const MenuItem& item : m->items) {
-    int right = x + font.width(item.label, true) + 2 * kItemPadding;
-    rects.push_back(RECT{x, bar.top, right, bar.bottom});
-    x = right;
-  }
-  return rects;
+  return lay_out_bar(*m, bar.left, bar.top, bar.right);
 }
 
 void paint_menu_bar(Window* w, HDC dc, const RECT& bar) {
@@ -57,9 +79,8 @@ void paint_menu_bar(Window* w, HDC dc, const RECT& bar) {
   int old_mode = SetBkMode(dc, TRANSPARENT);
   for (size_t i = 0; i < rects.size() && i < m->items.size(); ++i) {
     RECT shown;
-    // Items past the window's right edge are cut off: the bar has a single row.
     if (!IntersectRect(&shown, &rects[i], &bar)) continue;
-    draw_bar_item(dc, m->items[i], shown, static_cast<int>(i) == hot);
+    draw_bar_item(dc, m->items[i], rects[i], shown, static_cast<int>(i) == hot);
   }
   SetBkMode(dc, old_mode);
   SelectObject(dc, old_font);

@@ -12,6 +12,7 @@ void reset_modal();
 void reset() {
   for (int round = 0; round < 4 && !top_levels().empty(); ++round) reset_windows();
   reset_queue();
+  set_default_hook(nullptr);
   reset_focus();
   reset_modal();
   forget_application_classes();

@@ -81,6 +81,13 @@ void send_scroll(Window* w, bool vertical, int code, int pos) {
   send(w, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, static_cast<WORD>(pos)), 0);
 }
 
+// While the thumb is dragged, GetScrollInfo reports where it is in full.
+void set_tracking(Window* w, bool vertical, bool tracking, int pos) {
+  ScrollBar& bar = vertical ? w->vscroll : w->hscroll;
+  bar.tracking = tracking;
+  bar.track_pos = pos;
+}
+
 int position_for_thumb(const Parts& p, const ScrollBar& bar, int thumb_start) {
   int room = p.track_end - p.track_start - kThumb;
   if (room <= 0) return bar.min;
@@ -183,6 +190,7 @@ void track_scroll_bar(Window* w, bool vertical, POINT screen) {
   if (p.thumb >= 0 && at >= p.thumb && at < p.thumb + kThumb) {
     int grab = at - p.thumb;
     int last = bar.pos;
+    set_tracking(w, vertical, true, last);
     track(
         w,
         [&](POINT point) {
@@ -191,10 +199,12 @@ void track_scroll_bar(Window* w, bool vertical, POINT screen) {
           int pos = position_for_thumb(p, vertical ? cw->vscroll : cw->hscroll, axis(point, vertical) - grab);
           if (pos == last) return;
           last = pos;
+          set_tracking(cw, vertical, true, pos);
           send_scroll(cw, vertical, SB_THUMBTRACK, pos);
         },
         [] {});
     if (Window* cw = find(hwnd)) send_scroll(cw, vertical, SB_THUMBPOSITION, last);
+    if (Window* cw = find(hwnd)) set_tracking(cw, vertical, false, 0);
   } else {
     int code = code_at(p, at);
     send_scroll(w, vertical, code, 0);
@@ -245,4 +255,18 @@ int WINAPI GetScrollPos(HWND hwnd, int which) {
   Window* w = find(hwnd);
   ScrollBar* bar = w ? bar_of(w, which) : nullptr;
   return bar ? bar->pos : 0;
+}
+
+BOOL WINAPI GetScrollInfo(HWND hwnd, int which, LPSCROLLINFO info) {
+  Window* w = find(hwnd);
+  ScrollBar* bar = w ? bar_of(w, which) : nullptr;
+  if (!bar || !info) return FALSE;
+  if (info->fMask & SIF_RANGE) {
+    info->nMin = bar->min;
+    info->nMax = bar->max;
+  }
+  if (info->fMask & SIF_PAGE) info->nPage = 0;
+  if (info->fMask & SIF_POS) info->nPos = bar->pos;
+  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = bar->tracking ? bar->track_pos : bar->pos;
+  return TRUE;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ struct ScrollBar {
   int min = 0;
   int max = 0;
   int pos = 0;
+  bool tracking = false;  // the user drags the thumb
+  int track_pos = 0;      // where, in full: SB_THUMBTRACK carries only 16 bits of it
   bool shown() const { return max > min; }
 };
 
@@ -129,6 +132,8 @@ struct NonClient {
   bool hscroll = false;
 };
 NonClient nonclient_metrics(const Window* w);
+// Rows the window's menu bar takes in a bar this wide (menu_bar.cpp); at least 1.
+int menu_bar_rows(const Window* w, int bar_width);
 RECT vscroll_rect(const Window* w);   // window coordinates; empty when hidden
 RECT hscroll_rect(const Window* w);
 RECT caption_rect(const Window* w);
@@ -165,6 +170,10 @@ HWND innermost_modal();
 // One step of a modal loop: waits for, translates and dispatches one message. False when
 // WM_QUIT arrived (it is posted again for the outer loop).
 bool modal_step(HWND dialog_for_keys);
+
+// ---- default processing: tests watch which messages reach DefWindowProcA
+using DefaultHook = std::function<void(HWND, UINT)>;
+void set_default_hook(DefaultHook hook);
 
 // ---- cursors and icons
 HCURSOR system_cursor(LPCSTR id);

@@ -1,5 +1,6 @@
 // The settings routines over real profile files: defaults, the 253-character limit,
-// keys that differ in case only, numbers as decimal text, and writes that fail quietly.
+// keys that differ in case only, numbers as decimal text, texts longer than a Str255
+// written whole, and writes that fail quietly.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,13 @@ TEST_F(Settings, WholeStr255ArgumentsReachTheFile) {
   EXPECT_EQ(xrtest::read_file(dir.file("xr.ini")), "[M]\r\nS=" + std::string(255, 'w') + "\r\n");
 }
 
+TEST_F(Settings, ANulTerminatedTextIsWrittenWholeHoweverLong) {
+  std::string path = "/mail/" + std::string(250, 'p') + "/00000001";
+  WriteSettingCText(file, M_FILE, path.c_str());
+  WriteSettingCText(file, M_ADDRESS, nullptr);
+  EXPECT_EQ(xrtest::read_file(dir.file("xr.ini")), "[M]\r\nF=" + path + "\r\nA=\r\n");
+}
+
 TEST_F(Settings, AWriteThatFailsKeepsTheOldValueAndReportsNothing) {
   WriteSettingNumber(file, XR_LIST_HEIGHT, 120);
   platform::testing::clear_write_faults();
@@ -69,6 +77,26 @@ TEST_F(Settings, AWriteThatFailsKeepsTheOldValueAndReportsNothing) {
   EXPECT_EQ(ReadSettingNumber(file, XR_LIST_HEIGHT), 120);
   WriteSettingText(dir.file("nowhere/xr.ini").c_str(), XR_FONT_FACE, "Arial");
   EXPECT_FALSE(xrtest::file_exists(dir.file("nowhere/xr.ini")));
+}
+
+// A value with a line break would plant lines of its own: it is cut at the first CR or LF.
+TEST_F(Settings, AValueIsCutAtItsFirstLineBreak) {
+  struct Row {
+    const char* label;
+    const char* value;
+    const char* stored;
+  } rows[] = {
+      {"CR LF", "a\r\nQ=0\r\nH", "a"},       {"CR", "a\rQ=0", "a"},
+      {"LF", "a\nQ=0\n[N]\nC=x", "a"},      {"LF before CR", "ab\n\rQ=0", "ab"},
+      {"a break first", "\r\n[M]\r\nA=x", ""}, {"none", "Mail:Eingang", "Mail:Eingang"},
+  };
+  for (const Row& row : rows) {
+    xrtest::write_file(dir.file("xr.ini"), "[XR]\r\nQ=5\r\n");
+    WriteSettingText(file, XR_LAST_FOLDER, Str255(row.value));
+    EXPECT_EQ(xrtest::read_file(dir.file("xr.ini")), "[XR]\r\nQ=5\r\nD=" + std::string(row.stored) + "\r\n")
+        << row.label;
+    EXPECT_EQ(ReadSettingNumber(file, XR_CHECK_BITS), 5) << row.label;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace {
 
 using namespace std::string_literals;
 using Lines = std::vector<std::pair<std::string, int>>;  // each line with atEnd after it
+constexpr size_t kBlock = TextBlockSize;
 
 // Reads as the callers do: while atEnd is 0.
 Lines read_all(const std::string& path) {
@@ -49,10 +50,11 @@ TEST(TextReader, SplitsLinesAtCarriageReturns) {
       {"LF before CR", "a\n\rb", {{"a", 0}, {"b", 1}}},
       {"NUL is a character", "a\0b\r"s, {{"a\0b"s, 0}, {"", 1}}},
       {"long line cut but consumed", std::string(300, 'a') + "\r\nz", {{a255, 0}, {"z", 1}}},
-      {"line across the block edge", std::string(259, 'q') + "\r\nB", {{std::string(255, 'q'), 0}, {"B", 1}}},
-      {"CR as the last byte of a block", std::string(259, 'q') + "\rB", {{std::string(255, 'q'), 0}, {"B", 1}}},
-      {"LF as the first byte of a block", std::string(259, 'q') + "\r\n" + std::string(260, 'r') + "\r\n",
+      {"line across the block edge", std::string(kBlock - 1, 'q') + "\r\nB", {{std::string(255, 'q'), 0}, {"B", 1}}},
+      {"CR as the last byte of a block", std::string(kBlock - 1, 'q') + "\rB", {{std::string(255, 'q'), 0}, {"B", 1}}},
+      {"LF as the first byte of a block", std::string(kBlock - 1, 'q') + "\r\n" + std::string(kBlock, 'r') + "\r\n",
        {{std::string(255, 'q'), 0}, {std::string(255, 'r'), 0}, {"", 1}}},
+      {"line end at the start of a block", std::string(kBlock, 's') + "\r\nt", {{std::string(255, 's'), 0}, {"t", 1}}},
   };
   xrtest::TempDir dir;
   for (const LineCase& c : cases) {

@@ -1,6 +1,6 @@
-// The working copy of the demo store: where it lives, made once as an exact copy, the
-// repository's tree untouched, an existing copy kept as it is; and host folders as the
-// record holds them.
+// The working copy of the demo store: which demo store it comes from, where it lives,
+// made once as an exact copy, the repository's tree untouched, an existing copy kept as it
+// is; and host folders as the record holds them.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -45,6 +45,40 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"xdg_relative", "data", "/home/u", "/home/u/.local/share/depeschenhaus/"},
                       FolderCase{"nothing", nullptr, nullptr, ""}, FolderCase{"home_empty", "", "", ""}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// An installed tree: prefix/bin for the program, the demo store where the row puts it.
+struct StoreCase {
+  const char* label;
+  const char* made;      // what is made at prefix/share/depeschenhaus/demo: "folder", "file" or ""
+  bool from_installed;   // whether that one is chosen over the repository's
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.label; }
+
+class DemoStore : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(DemoStore, IsTheInstalledOneWhenItIsThere) {
+  TempDir dir;
+  std::string bin = dir.folder("prefix/bin");
+  std::string installed = dir.path() + "prefix/share/depeschenhaus/demo";
+  std::string made = GetParam().made;
+  if (made == "folder") fs::create_directories(installed);
+  if (made == "file") {
+    fs::create_directories(fs::path(installed).parent_path());
+    write_file(installed, "not a folder");
+  }
+  std::string chosen = xrhost::demo_store(bin, "../share/depeschenhaus/demo", "/src/demo");
+  EXPECT_EQ(chosen, GetParam().from_installed ? installed : "/src/demo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoStore,
+                         ::testing::Values(StoreCase{"installed", "folder", true}, StoreCase{"missing", "", false},
+                                           StoreCase{"a_file_in_its_place", "file", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(DemoStoreOfAnUnknownProgram, IsTheRepositorys) {
+  EXPECT_EQ(xrhost::demo_store("", "../share/depeschenhaus/demo", "/src/demo"), "/src/demo");
+}
 
 // Every file below a folder with its bytes, by relative path.
 std::map<std::string, std::string> tree(const std::string& root) {
@@ -117,6 +151,45 @@ TEST_F(WorkingCopy, AnEmptyExistingFolderIsUsedAsItIs) {
   std::string error;
   ASSERT_TRUE(ensure(&error)) << error;
   EXPECT_TRUE(fs::is_empty(copy));
+}
+
+// An installation under the prefix ~/.local puts the demo store inside the folder of the
+// working copy; the copy is then made around it, and the demo store stays as it was.
+class WorkingCopyAroundTheDemoStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    copy = dir.folder("share/depeschenhaus");
+    demo = dir.folder("share/depeschenhaus/demo");
+    dir.folder("share/depeschenhaus/demo/mail/Eingang");
+    write_file(demo + "mail.ini", "[POP]\r\nm=mail\r\n");
+    write_file(demo + "mail/Eingang/00000001", "Subject: Hallo\r\n\r\nText\r\n");
+    before = tree(demo);
+  }
+
+  TempDir dir;
+  std::string copy, demo;
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(WorkingCopyAroundTheDemoStore, IsMadeWhenTheFolderHoldsOnlyTheDemoStore) {
+  std::string error;
+  ASSERT_TRUE(xrhost::ensure_working_copy(demo, copy, &error)) << error;
+  std::map<std::string, std::string> expected = before;
+  expected["demo"] = "<folder>";
+  for (const auto& [path, bytes] : before) expected["demo/" + path] = bytes;
+  EXPECT_EQ(tree(copy), expected);
+  EXPECT_EQ(tree(demo), before);
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(dir.path() + "share")) beside.push_back(e.path().filename().string());
+  EXPECT_EQ(beside, std::vector<std::string>{"depeschenhaus"}) << "the scratch folder was left";
+}
+
+TEST_F(WorkingCopyAroundTheDemoStore, IsKeptOnceTheFolderHoldsAnythingElse) {
+  write_file(copy + "xr.ini", "[XR]\r\nA=120\r\n");
+  auto used = tree(copy);
+  std::string error;
+  ASSERT_TRUE(xrhost::ensure_working_copy(demo, copy, &error)) << error;
+  EXPECT_EQ(tree(copy), used);
 }
 
 TEST_F(WorkingCopy, AFileInItsPlaceIsReported) {

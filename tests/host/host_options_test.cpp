@@ -68,6 +68,15 @@ TEST(HostOptions, HelpIsRecognisedAmongOthers) {
   std::string error;
   ASSERT_TRUE(parse({"--headless", "--help"}, &o, &error)) << error;
   EXPECT_TRUE(o.help);
+  EXPECT_FALSE(o.version);
+}
+
+TEST(HostOptions, VersionIsRecognisedAmongOthers) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--version", "--headless"}, &o, &error)) << error;
+  EXPECT_TRUE(o.version);
+  EXPECT_FALSE(o.help);
 }
 
 struct UsageCase {
@@ -98,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--screenshot"}, "--screenshot needs"}, UsageCase{{"--headless=yes"}, "takes no value"},
                       UsageCase{{"--base", "a", "--base", "b"}, "--base given twice"},
                       UsageCase{{"--headless", "--headless"}, "--headless given twice"},
+                      UsageCase{{"--version=1"}, "--version takes no value"},
+                      UsageCase{{"--version", "--version"}, "--version given twice"},
                       UsageCase{{"--keys", "Down Sideways"}, "unknown token \"Sideways\""},
                       UsageCase{{"--keys", "click:1"}, "unknown token \"click:1\""},
                       UsageCase{{"--headless", "extra"}, "unexpected argument extra"}));
@@ -105,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HostOptions, UsageNamesEveryOptionAndTokenForm) {
   std::string usage = xrhost::usage_text();
   for (const char* word : {"--base DIR", "--composer LIB", "--headless", "--keys SCRIPT", "--screenshot FILE", "--help",
+                           "--version",
                            "F1..F12", "PageUp", "PageDown", "Escape", "Insert", "Space", "Add", "Subtract", "Multiply",
                            "Divide", "Shift+", "Ctrl+", "Alt+", "click:X,Y", "dblclick:X,Y", "drag:X1,Y1,X2,Y2",
                            "shot:FILE", "wait", "xr.ini", "mail.ini", "texts.ini", "XDG_DATA_HOME"})

@@ -58,7 +58,8 @@ struct InputCase {
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.keys; }
 
 const std::vector<std::string> input_report_prefixes{"standin: key", "standin: char", "standin: syschar",
-                                                     "standin: down", "standin: up", "standin: dblclk"};
+                                                     "standin: down", "standin: up", "standin: dblclk",
+                                                     "standin: wheel"};
 
 std::vector<std::string> input_reports(const std::string& out) {
   std::vector<std::string> found;
@@ -93,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"click", "click:10,20", {"down 10,20", "up 10,20"}},
         InputCase{"double_click", "dblclick:5,6", {"down 5,6", "up 5,6", "dblclk 5,6", "up 5,6"}},
         InputCase{"drag", "drag:10,10,50,40", {"down 10,10", "up 50,40"}},
+        InputCase{"wheel", "wheel:30,40,-2 wheel:5,6,1", {"wheel -240 30,40", "wheel 120 5,6"}},
         InputCase{"in_order", "b wait 1 wait wait c", {"key 66", "char b", "key 49", "char 1", "key 67", "char c"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -117,6 +119,19 @@ TEST_F(HostRun, WithoutABaseUsesAWorkingCopyOfTheDemoStore) {
   EXPECT_TRUE(fs::is_regular_file(copy + "mail.ini"));
   EXPECT_TRUE(fs::is_regular_file(copy + "texts.ini"));
   EXPECT_TRUE(fs::is_directory(copy + "mail"));
+}
+
+// An xr-host in an installed tree copies the demo store installed with it, found
+// relative to the program, not the one of the source tree it was built from.
+TEST_F(HostRun, AnInstalledProgramCopiesTheDemoStoreInstalledWithIt) {
+  fs::path installed = (fs::path(host.file("bin")) / XR_INSTALLED_DEMO_DIR).lexically_normal();
+  fs::create_directories(installed / "mail");
+  xrtest::write_file((installed / "mail.ini").string(), "[POP]\r\nm=mail\r\n; installed\r\n");
+  RunResult r = host.run({"--headless"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string copy = host.data_home() + "depeschenhaus/";
+  EXPECT_EQ(xrtest::read_file(copy + "mail.ini"), "[POP]\r\nm=mail\r\n; installed\r\n");
+  EXPECT_FALSE(fs::exists(copy + "texts.ini")) << "the source tree's demo store was copied";
 }
 
 TEST_F(HostRun, ShotsArePicturesOfTheMessageCentreWindow) {
@@ -275,6 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HostRun, HeadlessBeatsAnUnreachableDisplay) {
   RunResult r = host.run({"--headless", "--base", host.base()}, {{"XR_DISPLAY", "x11"}, {"DISPLAY", ":987"}});
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(HostRun, VersionIsOneLineWithTheProjectVersionAndRunsNothing) {
+  RunResult r = host.run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "xr-host (Depeschenhaus) " XR_VERSION "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::is_empty(host.data_home()));
 }
 
 TEST_F(HostRun, HelpListsTheOptionsAndRunsNothing) {

@@ -47,6 +47,12 @@ Step mouse(Kind kind, Point from, Point to = {}) {
   return s;
 }
 
+Step wheel(Point at, int notches) {
+  Step s = mouse(Kind::wheel, at);
+  s.notches = notches;
+  return s;
+}
+
 Step shot(const char* file) {
   Step s;
   s.kind = Kind::shot;
@@ -103,6 +109,10 @@ const TokenCase token_cases[] = {
     {"dblclick:5,6", mouse(Kind::double_click, {5, 6})},
     {"drag:1,2,300,400", mouse(Kind::drag, {1, 2}, {300, 400})},
     {"drag:0,-20,0,32767", mouse(Kind::drag, {0, -20}, {0, 32767})},
+    {"wheel:100,200,-3", wheel({100, 200}, -3)},
+    {"wheel:0,0,1", wheel({0, 0}, 1)},
+    {"wheel:5,6,-273", wheel({5, 6}, -273)},
+    {"wheel:5,6,273", wheel({5, 6}, 273)},
     {"shot:out.png", shot("out.png")},
     {"shot:/tmp/a,b:c.png", shot("/tmp/a,b:c.png")},
     {"wait", Step{}},
@@ -125,7 +135,8 @@ const char* const bad_tokens[] = {
     "F13", "F0", "Foo", "Esc", "Return", "+", "Ctrl+", "Ctrl+Ctrl+a", "Shift+Alt+Shift+Up", "Ctrl-a", "Ctrl+ab",
     "ä", "!", "Wait", "Ctrl+wait", "Shift+click:1,2", "click:", "click:1", "click:1,2,3", "click:a,b", "click:1,",
     "click:,1", "click:1.5,2", "click:40000,0", "dblclick:1", "drag:1,2,3", "drag:1,2,3,4,5", "shot:", "Click:1,2",
-    "clicks:1,2", "waiting",
+    "clicks:1,2", "waiting", "wheel:", "wheel:1,2", "wheel:1,2,0", "wheel:1,2,274", "wheel:1,2,-274",
+    "wheel:1,2,3,4", "wheel:1,2,x", "Wheel:1,2,3", "Shift+wheel:1,2,3",
 };
 
 class BadTokens : public ::testing::TestWithParam<const char*> {};

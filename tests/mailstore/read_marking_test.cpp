@@ -44,7 +44,7 @@ struct RewriteCase {
 
 TEST_F(MarkReadTest, PutsTheStatusLineBeforeTheFirstEmptyLine) {
   const std::string longLine(300000, 'h');
-  const std::string edgeLine(16383, 'e');  // its CR ends one read block, its LF begins the next
+  const std::string edgeLine(65535, 'e');  // its CR ends one read block, its LF begins the next
   const RewriteCase cases[] = {
       {"header and body", "Subject: s\r\n\r\nbody\r\n", "Subject: s\r\nStatus: Read\r\n\r\nbody\r\n\r\n"},
       {"header only", "Subject: s\r\nFrom: f\r\n", "Subject: s\r\nFrom: f\r\nStatus: Read\r\n\r\n"},
@@ -113,20 +113,21 @@ TEST_F(MarkReadTest, AFileThatCannotBeReplacedStaysAsItWas) {
   EXPECT_EQ(content(), bytes);
 }
 
-TEST_F(MarkReadTest, NoTemporaryFolderGivesZero) {
+// The marked copy is written beside the message alone, never into the shared folder.
+TEST_F(MarkReadTest, NeedsNoTemporaryFolder) {
   setenv("TMPDIR", (store.base() + "missing/").c_str(), 1);
   const std::string bytes = "Subject: s\r\n\r\nbody\r\n";
-  EXPECT_EQ(mark(bytes), 0);
-  EXPECT_EQ(content(), bytes);
+  EXPECT_EQ(mark(bytes), 1);
+  EXPECT_EQ(content(), "Subject: s\r\nStatus: Read\r\n\r\nbody\r\n\r\n");
 }
 
 // Every write of the rewrite, made to fail or to store less, leaves the message whole.
 TEST_F(MarkReadTest, AFailingWriteAnywhereLeavesTheMessageAsItWas) {
   std::string bytes = "Subject: s\r\n\r\n";
-  for (int i = 0; bytes.size() < 70000; ++i) bytes += "body line " + std::to_string(i) + "\r\n";
+  for (int i = 0; bytes.size() < 280000; ++i) bytes += "body line " + std::to_string(i) + "\r\n";
   EXPECT_EQ(mark(bytes), 1);
   int writes = faults::write_count();
-  ASSERT_GE(writes, 8) << "several writes into each temporary file";
+  ASSERT_GE(writes, 4) << "several writes into the temporary file";
 
   struct Fault {
     const char* label;
@@ -145,7 +146,9 @@ TEST_F(MarkReadTest, AFailingWriteAnywhereLeavesTheMessageAsItWas) {
       EXPECT_EQ(content(), bytes) << kind.label << " at write " << nth;
     }
   }
-  for (unsigned long long after : {0ull, 1ull, 16384ull, 70000ull, 100000ull}) {
+  // The marked form is 16 bytes longer (the status line and the last line's CR LF); the
+  // last budget is one byte short of it.
+  for (unsigned long long after : {0ull, 1ull, 65536ull, 200000ull, bytes.size() + 15ull}) {
     faults::clear_write_faults();
     faults::fail_writes_after(after);
     EXPECT_EQ(mark(bytes), 0) << "disk full after " << after;

@@ -1,6 +1,8 @@
 // The mail store fixture: host directory, profile files, records.
 #include "store_fixture.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -78,5 +80,12 @@ TempFolderWatch::~TempFolderWatch() {
 }
 
 std::string TempFolderWatch::entries() const { return folder_entries(m_dir.path()); }
+
+std::string seq_bytes(int32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); }
+
+unsigned mode_of(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
 
 }  // namespace xrtest

@@ -68,4 +68,9 @@ class TempFolderWatch {
 // Names of the entries of a folder, sorted, separated by blanks.
 std::string folder_entries(const std::string& folder);
 
+// The 4 bytes of a SEQ file holding `n`.
+std::string seq_bytes(int32_t n);
+// The permission bits of the entry at `path` (a link itself, not followed); 0 when none.
+unsigned mode_of(const std::string& path);
+
 }  // namespace xrtest

@@ -85,7 +85,7 @@ TEST_F(StoreMessageTest, AMoveWhoseSourceCannotBeDeletedIsACopy) {
 
 TEST_F(StoreMessageTest, AFailedCopyChangesNothing) {
   std::string big = bytes;
-  while (big.size() < 40000) big += "another body line\r\n";
+  while (big.size() < 160000) big += "another body line\r\n";
   xrtest::write_file(source, big);
   xrtest::write_file(to + "SEQ", seq_bytes(9));
   struct Row {
@@ -105,6 +105,8 @@ TEST_F(StoreMessageTest, AFailedCopyChangesNothing) {
     for (const Row& row : rows) {
       faults::clear_write_faults();
       row.inject();
+      // A move within one file system writes nothing; across file systems it copies.
+      if (move) faults::fail_file_step(faults::FileStep::rename, 1, ERROR_NOT_SAME_DEVICE);
       EXPECT_EQ(StoreMessage(row.source.c_str(), row.folder.c_str(), move), StoreFailed) << row.label;
       faults::clear_write_faults();
       EXPECT_EQ(xrtest::read_file(source), big) << row.label;

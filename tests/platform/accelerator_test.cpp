@@ -1,6 +1,8 @@
 // Accelerators: the message centre's table against keys pressed through the real input
 // path, translated by a loop like the message centre's for its main window - the command
 // each key gives, exactly once and to that window, or none.
+#include <functional>
+
 #include "support/window_fixture.h"
 
 using xrtest::Recorder;
@@ -182,6 +184,39 @@ TEST_F(Accelerators, KeysGiveTheirCommands) {
     if (row.command) {
       EXPECT_FALSE(got_characters(main)) << row.name << ": a translated key types nothing";
     }
+  }
+}
+
+// The drop-down list of a combo box runs no loop of its own: the loop that translates
+// the accelerators goes on while it is open.
+TEST_F(Accelerators, KeysGiveTheirCommandsWhileAComboBoxListIsOpen) {
+  struct Row {
+    const char* name;
+    std::function<void()> key;
+    WORD command;
+  } rows[] = {
+      {"F12", [] { t::press(VK_F12); }, 412},
+      {"Alt+x", [] { t::type_char('x', t::alt); }, 100},
+      {"Shift+Down", [] { t::press(VK_DOWN, t::shift); }, 320},
+  };
+  for (const Row& row : rows) {
+    SetUp();
+    HWND main = top(0, 0, 300, 200);
+    HWND combo = CreateWindowExA(0, "Combobox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 5, 5, 150, 120, main,
+                                 nullptr, instance(), nullptr);
+    for (const char* s : {"Mail:eingang", "Mail:rundspruch"})
+      SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    pump(main, table);
+    // A loop of the list's own would wait; the list is then closed from outside.
+    t::set_wait_hook([] { t::click_screen(POINT{1000, 700}); });
+    t::click(combo, POINT{20, 10});
+    pump(main, table);
+    EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << row.name;
+    Recorder::clear();
+    row.key();
+    pump(main, table);
+    t::set_wait_hook(nullptr);
+    EXPECT_EQ(commands(main), std::vector<WORD>{row.command}) << row.name;
   }
 }
 

@@ -1,6 +1,7 @@
 // The "Combobox" drop-down list on the real window system: the search rules, keys and
-// notifications, the list opened and closed by mouse and keys (a modal loop the wait hook
-// drives), the field's size, text and pixels, and the owner told of removed items.
+// notifications, the list opened and closed by mouse and keys (with no loop of its own, so
+// the thread's loop, accelerators included, goes on meanwhile), the field's size, text and
+// pixels, and the owner told of removed items.
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,20 +82,17 @@ class Combo : public xrtest::WindowTest {
 
   static POINT item_point(int row) { return POINT{20, row * kRow + kRow / 2}; }
 
-  // Runs `act` (which opens the list and so enters its loop) with `inside` as the wait
-  // hook's first turn; a list still open at the next turn is closed by a click far away.
+  // Runs `act`, which opens the list, then `inside` while it is open, each with its input
+  // handled; no loop of the list's own waits meanwhile.
   static void while_open(const std::function<void()>& act, const std::function<void()>& inside) {
-    int turn = 0;
-    t::set_wait_hook([&] {
-      if (turn++ == 0)
-        inside();
-      else
-        t::click_screen(POINT{1000, 700});
-    });
+    bool waited = false;
+    t::set_wait_hook([&] { waited = true; });
     act();
     t::run_until_idle();
+    inside();
+    t::run_until_idle();
     t::set_wait_hook(nullptr);
-    EXPECT_EQ(turn, 1) << "the list closed at the first turn";
+    EXPECT_FALSE(waited) << "the open list runs no loop that waits";
   }
 
   HWND parent = nullptr;
@@ -233,8 +231,9 @@ TEST_F(Combo, TheUserOpensTheListByMouseAndByKeys) {
     HWND list = nullptr;
     while_open([&] { row.open(c); }, [&] {
       EXPECT_TRUE(dropped(c)) << row.name;
-      list = t::modal_window();
-      EXPECT_EQ(list, open_list(c)) << row.name << ": the open list is the modal window";
+      list = GetCapture();
+      EXPECT_EQ(list, open_list(c)) << row.name << ": the open list holds the capture";
+      EXPECT_EQ(t::modal_window(), nullptr) << row.name << ": no loop of its own";
       t::press(VK_ESCAPE);
     });
     EXPECT_FALSE(dropped(c)) << row.name;
@@ -270,7 +269,7 @@ TEST_F(Combo, TheOpenListClosesAsTheUserSays) {
     fresh();
     HWND c = make(kFolders);
     SendMessageA(c, CB_SETCURSEL, 1, 0);
-    while_open([&] { t::click(c, POINT{30, 10}); }, [&] { row.close(t::modal_window()); });
+    while_open([&] { t::click(c, POINT{30, 10}); }, [&] { row.close(open_list(c)); });
     EXPECT_FALSE(dropped(c)) << row.name;
     EXPECT_EQ(selection(c), row.selected) << row.name;
     EXPECT_EQ(owner().codes, row.codes) << row.name;
@@ -281,7 +280,7 @@ TEST_F(Combo, MovingOverTheOpenListHighlightsTheItems) {
   HWND c = make(kFolders);
   SendMessageA(c, CB_SETCURSEL, 0, 0);
   while_open([&] { t::click(c, POINT{30, 10}); }, [&] {
-    HWND list = t::modal_window();
+    HWND list = open_list(c);
     t::mouse_move(list, item_point(3));
     t::run_until_idle();
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 3);
@@ -296,7 +295,7 @@ TEST_F(Combo, MovingOverTheOpenListHighlightsTheItems) {
 TEST_F(Combo, TheOpenListScrollsWithItsScrollBarAndStaysOpen) {
   HWND c = make(numbered(30));
   while_open([&] { t::click(c, POINT{30, 10}); }, [&] {
-    HWND list = t::modal_window();
+    HWND list = open_list(c);
     RECT r{};
     GetWindowRect(list, &r);
     t::click_screen(POINT{r.right - 9, r.bottom - 9});
@@ -310,41 +309,28 @@ TEST_F(Combo, TheOpenListScrollsWithItsScrollBarAndStaysOpen) {
 
 TEST_F(Combo, TheOpenListsArrowRepeatsWhileHeld) {
   HWND c = make(numbered(60));
-  UINT_PTR alarm = SetTimer(nullptr, 0, 10, nullptr);  // wakes the loops while the arrow is held
-  POINT arrow{};
-  DWORD pressed = 0;
-  int turn = 0;
-  HWND list = nullptr;
-  LRESULT top_when_let_go = -1;
-  t::set_wait_hook([&] {
-    switch (turn) {
-      case 0: {
-        list = t::modal_window();
-        RECT r{};
-        GetWindowRect(list, &r);
-        arrow = POINT{r.right - 9, r.bottom - 9};
-        t::mouse_move_screen(arrow);
-        t::mouse_down_screen(arrow);
-        pressed = GetTickCount();
-        turn = 1;
-        break;
-      }
-      case 1:
-        if (GetTickCount() - pressed < 1000) break;
-        t::mouse_up_screen(arrow);
-        turn = 2;
-        break;
-      default:
-        top_when_let_go = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
-        t::press(VK_ESCAPE);
-        break;
-    }
-  });
   t::click(c, POINT{30, 10});
+  t::run_until_idle();
+  HWND list = open_list(c);
+  ASSERT_NE(list, nullptr);
+  RECT r{};
+  GetWindowRect(list, &r);
+  const POINT arrow{r.right - 9, r.bottom - 9};
+  // The arrow's tracking loop waits for the button; a timer of the test wakes it on time.
+  UINT_PTR alarm = SetTimer(nullptr, 0, 10, nullptr);
+  DWORD pressed = GetTickCount();
+  t::set_wait_hook([&] {
+    if (GetTickCount() - pressed >= 1000) t::mouse_up_screen(arrow);
+  });
+  t::mouse_move_screen(arrow);
+  t::mouse_down_screen(arrow);
   t::run_until_idle();
   t::set_wait_hook(nullptr);
   KillTimer(nullptr, alarm);
-  EXPECT_GE(top_when_let_go, 10) << "a second on the arrow scrolls many rows, not one";
+  EXPECT_TRUE(dropped(c)) << "scrolling keeps the list open";
+  EXPECT_GE(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 10) << "a second on the arrow scrolls many rows, not one";
+  t::press(VK_ESCAPE);
+  t::run_until_idle();
   EXPECT_FALSE(dropped(c));
 }
 

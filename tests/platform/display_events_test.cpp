@@ -81,20 +81,15 @@ TEST_F(DisplayEvents, FocusTakenElsewhereClosesAnOpenList) {
                                nullptr, instance(), nullptr);
   for (const char* s : {"eins", "zwei"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
   SetFocus(combo);
-  bool was_open = false;
-  t::set_wait_hook([&] {
-    if (!t::modal_window()) return;
-    was_open = true;
-    platform::input::Event e;
-    e.kind = platform::input::Event::focus_out;
-    e.window = h;
-    platform::input::push(e);
-  });
   t::press(VK_DOWN, t::alt);
   t::run_until_idle();
-  t::set_wait_hook(nullptr);
-  EXPECT_TRUE(was_open);
-  EXPECT_EQ(t::modal_window(), nullptr);
+  ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+  platform::input::Event e;
+  e.kind = platform::input::Event::focus_out;
+  e.window = h;
+  platform::input::push(e);
+  t::run_until_idle();
+  EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
 }
 

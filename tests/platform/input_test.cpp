@@ -1,6 +1,8 @@
 // Input: focus notifications, keys to the focus window, Alt giving system keys and
 // characters, the US layout with Shift and Caps Lock, the mouse routed by hit testing and
 // capture, double clicks only for classes that ask for them, cursors from the class.
+#include <functional>
+
 #include "support/window_fixture.h"
 
 using xrtest::Recorder;
@@ -180,6 +182,51 @@ TEST_F(Input, DisabledOwnerIgnoresClicks) {
   t::run_until_idle();
   EXPECT_TRUE(Recorder::messages(owner, {WM_LBUTTONDOWN}).empty());
   EXPECT_EQ(GetActiveWindow(), popup);
+}
+
+// The window each turn of the wheel reaches, with the focus elsewhere; a child that does
+// not handle it hands it to its parent (DefWindowProcA).
+TEST_F(Input, TheWheelTurnsTheWindowUnderThePointer) {
+  HWND parent = top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
+  HWND left = child(parent, 0, 0, 150, 200), right = child(parent, 150, 0, 150, 200);
+  HWND owner = top(400, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+  struct Row {
+    const char* name;
+    std::function<void()> arrange;
+    POINT screen;
+    HWND expected;
+  };
+  const Row rows[] = {
+      {"the child under the pointer, the other one has the focus", [&] { SetFocus(right); }, POINT{20, 20}, left},
+      {"the other child", [&] { SetFocus(left); }, POINT{200, 20}, right},
+      {"a window holding the capture", [&] { SetCapture(right); }, POINT{20, 20}, right},
+      {"over a disabled owner: the focus window", [&] {
+         EnableWindow(owner, FALSE);
+         SetFocus(left);
+       },
+       POINT{450, 20}, left},
+  };
+  for (const Row& row : rows) {
+    row.arrange();
+    t::run_until_idle();
+    Recorder::clear();
+    t::wheel_screen(row.screen, -2);
+    t::run_until_idle();
+    std::vector<HWND> reached;
+    for (const xrtest::Recorded& r : Recorder::log())
+      if (r.msg == WM_MOUSEWHEEL) {
+        reached.push_back(r.hwnd);
+        EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(r.wp), -2 * WHEEL_DELTA) << row.name;
+        EXPECT_EQ(GET_X_LPARAM(r.lp), row.screen.x) << row.name << ": screen coordinates";
+      }
+    ASSERT_FALSE(reached.empty()) << row.name;
+    EXPECT_EQ(reached[0], row.expected) << row.name;
+    if (reached[0] != parent) {
+      EXPECT_EQ(reached.back(), parent) << row.name << ": unhandled, it goes on to the parent";
+    }
+    ReleaseCapture();
+    EnableWindow(owner, TRUE);
+  }
 }
 
 }  // namespace

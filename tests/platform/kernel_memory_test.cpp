@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing.h"
 #include "platform/win32.h"
 
 namespace {
@@ -19,6 +20,22 @@ TEST(KernelMemory, AllocatesZeroFilledWritableRegions) {
   EXPECT_FALSE(IsBadWritePtr(p, size));
   EXPECT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
   EXPECT_TRUE(IsBadWritePtr(p, 1)) << "the whole region is gone";
+}
+
+TEST(KernelMemory, InjectedFaultsRunMemoryOutAfterAFewAllocations) {
+  platform::testing::fail_allocations_after(2);
+  void* regions[4] = {};
+  for (void*& p : regions) p = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  EXPECT_NE(regions[0], nullptr);
+  EXPECT_NE(regions[1], nullptr);
+  EXPECT_EQ(regions[2], nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  EXPECT_EQ(regions[3], nullptr) << "gone memory stays gone";
+  platform::testing::clear_memory_faults();
+  void* again = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  EXPECT_NE(again, nullptr);
+  for (void* p : {regions[0], regions[1], again})
+    if (p) VirtualFree(p, 0, MEM_RELEASE);
 }
 
 TEST(KernelMemory, RefusesWhatItCannotDo) {

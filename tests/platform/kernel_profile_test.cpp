@@ -238,4 +238,41 @@ TEST(ProfileWrites, KeepsPermissionsAndLinks) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// The platform does not write a read-only file (the owner's write bit clear), whoever
+// asks, root included.
+TEST(ProfileWrites, AReadOnlyFileIsNotRewritten) {
+  xrtest::TempDir dir;
+  std::string path = dir.file("xr.ini");
+  const std::string before = "[XR]\r\nA=1\r\n";
+  for (mode_t mode : {0444, 0400, 0464}) {
+    xrtest::write_file(path, before);
+    ::chmod(path.c_str(), mode);
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileStringA("XR", "A", "2", path.c_str())) << mode;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << mode;
+    EXPECT_EQ(xrtest::read_file(path), before) << mode;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << mode;
+    ::chmod(path.c_str(), 0644);
+    std::filesystem::remove(path);
+  }
+}
+
+TEST(ProfileWrites, KeepOwnerAndGroupAndMakeNewFilesWithTheUmask) {
+  xrtest::TempDir dir;
+  std::string path = dir.file("xr.ini");
+  mode_t old = ::umask(027);
+  EXPECT_TRUE(WritePrivateProfileStringA("XR", "A", "1", path.c_str()));
+  ::umask(old);
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "a new file: 0666 less the umask";
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  ASSERT_EQ(::chown(path.c_str(), 65534, 8), 0);
+  EXPECT_TRUE(WritePrivateProfileStringA("XR", "A", "2", path.c_str()));
+  ::stat(path.c_str(), &st);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 8u);
+  EXPECT_EQ(xrtest::read_file(path), "[XR]\r\nA=2\r\n");
+}
+
 }  // namespace

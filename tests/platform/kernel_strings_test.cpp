@@ -25,6 +25,7 @@ TEST(KernelStrings, ComparisonsFoldTheCodePageAndPutSmallLettersFirst) {
       {"abc", "abd", -1, -1},
       {"ABC", "abd", -1, -1},         // letters before case
       {"ab", "abc", -1, -1},
+      {"Ab", "abc", -1, -1},          // a longer text after a case difference
       {"Zeta", "alpha", 1, 1},
       {"_x", "a", -1, -1},            // folding to small letters keeps '_' before them
       {"\xC4pfel", "\xE4PFEL", 0, 1}, // Äpfel / äPFEL

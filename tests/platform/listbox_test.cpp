@@ -194,11 +194,24 @@ TEST_F(ListBox, SortedInsertionAsksLogarithmicallyManyComparisons) {
     seed = seed * 1103515245u + 12345u;
     owner().compares = 0;
     add_data(list, (seed >> 8) % 100000 + 1);
-    int allowed = n == 0 ? 0 : static_cast<int>(std::floor(std::log2(n))) + 1;
+    // The look at the last item, then a binary search of the others.
+    int allowed = n == 0 ? 0 : n == 1 ? 1 : static_cast<int>(std::floor(std::log2(n - 1))) + 2;
     ASSERT_LE(owner().compares, allowed) << "insertion into " << n << " items";
   }
   for (int i = 1; i < 1500; ++i)
     ASSERT_LE(SendMessageA(list, LB_GETITEMDATA, i - 1, 0), SendMessageA(list, LB_GETITEMDATA, i, 0)) << i;
+}
+
+// A folder listed in order fills the list with one question an item; equal items still
+// go after the ones already there.
+TEST_F(ListBox, ItemsInsertedInOrderAskOneComparisonEach) {
+  HWND list = make(kOwnerDrawn);
+  for (ULONG_PTR value : {1, 2, 2, 3, 5, 8, 8, 13}) {
+    owner().compares = 0;
+    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    EXPECT_EQ(add_data(list, value), count) << value;
+    EXPECT_EQ(owner().compares, count == 0 ? 0 : 1) << value;
+  }
 }
 
 TEST_F(ListBox, StringListsSortWithoutRegardToCaseAndAskNoOwner) {

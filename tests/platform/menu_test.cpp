@@ -304,6 +304,75 @@ TEST_F(Menus, AttachedBarMovesTheClientAreaDownAndIsDrawn) {
   EXPECT_EQ(after.bottom, before.bottom) << "without a bar the client area grows back";
 }
 
+// A bar too narrow for its items continues in further rows, and the frame grows with
+// them; an item wider than the whole bar shows its beginning.
+TEST_F(Menus, ANarrowWindowWrapsTheBarOntoFurtherRows) {
+  HWND h = window_with_menu();
+  const int frame = 4, row = GetSystemMetrics(SM_CYMENU);
+  RECT window;
+  GetWindowRect(h, &window);
+  std::vector<RECT> wide;
+  for (int i = 0; i < 4; ++i) wide.push_back(bar_item(h, i));
+  auto item_width = [&](int i) { return wide[i].right - wide[i].left; };
+  POINT origin{0, 0};
+  ClientToScreen(h, &origin);
+  const int one_row_top = origin.y;
+  // The pixels of item 1 in the wide bar, for the narrow bar that cuts it.
+  std::vector<COLORREF> wide_label;
+  for (int x = 0; x < item_width(0); ++x) wide_label.push_back(screen_pixel(wide[1].left + x, wide[1].top + row / 2));
+
+  struct Row {
+    const char* name;
+    int bar_width;
+    std::vector<POINT> cells;  // each item's column offset from the bar's left, and its row
+  };
+  const int three = item_width(0) + item_width(1) + item_width(2);
+  const Row rows[] = {
+      {"three fit, the fourth goes below", three + item_width(3) / 2,
+       {{0, 0}, {item_width(0), 0}, {item_width(0) + item_width(1), 0}, {0, 1}}},
+      {"narrower than any item: one a row", item_width(0),
+       {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
+      {"wide enough again: one row", three + item_width(3) + 10,
+       {{0, 0}, {item_width(0), 0}, {item_width(0) + item_width(1), 0}, {three, 0}}},
+  };
+  for (const Row& r : rows) {
+    Recorder::clear();
+    MoveWindow(h, window.left, window.top, r.bar_width + 2 * frame, 300, TRUE);
+    t::run_until_idle();
+    int rows_used = 0;
+    for (size_t i = 0; i < r.cells.size(); ++i) {
+      RECT item = bar_item(h, static_cast<int>(i));
+      EXPECT_EQ(item.left, window.left + frame + r.cells[i].x) << r.name << ", item " << i;
+      EXPECT_EQ(item.top, wide[0].top + r.cells[i].y * row) << r.name << ", item " << i;
+      rows_used = std::max(rows_used, static_cast<int>(r.cells[i].y) + 1);
+    }
+    origin = POINT{0, 0};
+    ClientToScreen(h, &origin);
+    EXPECT_EQ(origin.y, one_row_top + (rows_used - 1) * row) << r.name << ": the client area begins below the bar";
+    bool sized = false;
+    for (const auto& rec : Recorder::log()) sized = sized || (rec.hwnd == h && rec.msg == WM_SIZE);
+    EXPECT_TRUE(sized) << r.name;
+  }
+
+  MoveWindow(h, window.left, window.top, three + item_width(3) / 2 + 2 * frame, 300, TRUE);
+  t::run_until_idle();
+  RECT first_row_rest{wide[2].right, wide[0].top, window.left + frame + three + item_width(3) / 2, wide[0].bottom};
+  EXPECT_EQ(count_pixels(first_row_rest, COLOR_MENUTEXT), 0) << "no piece of a label where the row ends";
+  RECT wrapped = bar_item(h, 3);
+  EXPECT_GT(count_pixels(wrapped, COLOR_MENUTEXT), 10) << "the wrapped item's label";
+  Script script({[&] { t::click_screen(centre(entry(h, 3, 0))); }});
+  t::click_screen(centre(wrapped));
+  t::run_until_idle();
+  EXPECT_EQ(commands(h), std::vector<WORD>{910}) << "the wrapped item drops its own menu";
+
+  MoveWindow(h, window.left, window.top, item_width(0) + 2 * frame, 300, TRUE);
+  t::run_until_idle();
+  RECT cut = bar_item(h, 1);
+  std::vector<COLORREF> shown;
+  for (int x = 0; x < item_width(0); ++x) shown.push_back(screen_pixel(cut.left + x, cut.top + row / 2));
+  EXPECT_TRUE(shown == wide_label) << "an item wider than the bar shows its beginning";
+}
+
 TEST_F(Menus, SetMenuRefusesChildrenAndUnknownMenus) {
   HWND h = top();
   HWND kid = child(h, 0, 0, 20, 20);

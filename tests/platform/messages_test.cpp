@@ -1,9 +1,10 @@
 // The message queue's rules: posted messages in FIFO order, sent messages handled at once
-// and nesting, retrieval order posted before input before quit before paint, and the
-// hook that runs when a loop would wait.
+// and nesting, retrieval order posted before input before quit before paint, the hook
+// that runs when a loop would wait, and the one that sees default processing.
 #include "support/window_fixture.h"
 
 using xrtest::Recorder;
+namespace t = platform::testing;
 
 namespace {
 
@@ -102,6 +103,22 @@ TEST_F(Messages, PeekFiltersByWindowAndRange) {
   EXPECT_FALSE(PeekMessageA(&m, nullptr, kThird, kThird, PM_REMOVE));
   ASSERT_TRUE(PeekMessageA(&m, nullptr, kFirst, kFirst, PM_REMOVE));
   EXPECT_EQ(m.hwnd, a);
+}
+
+TEST_F(Messages, TheDefaultHookSeesWhatReachesDefaultProcessing) {
+  HWND h = top(0, 0, 50, 50, WS_POPUP);
+  std::vector<std::pair<HWND, UINT>> seen;
+  t::set_default_hook([&](HWND hwnd, UINT msg) {
+    if (msg >= WM_USER) seen.push_back({hwnd, msg});
+  });
+  Recorder::answer(WM_USER + 1, 5);  // answered by the window itself
+  SendMessageA(h, WM_USER + 1, 0, 0);
+  SendMessageA(h, WM_USER + 2, 0, 0);
+  DefWindowProcA(nullptr, WM_USER + 3, 0, 0);
+  t::set_default_hook(nullptr);
+  SendMessageA(h, WM_USER + 4, 0, 0);
+  std::vector<std::pair<HWND, UINT>> expected{{h, WM_USER + 2}, {nullptr, WM_USER + 3}};
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(Messages, PostToUnknownWindowFails) {

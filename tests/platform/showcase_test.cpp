@@ -48,10 +48,8 @@ TEST_F(Showcase, EveryControlDrawnAndDriven) {
   t::run_until_idle();
   SetFocus(combo);
   t::press(VK_DOWN, t::alt);
-  t::set_wait_hook([] {
-    t::press(VK_DOWN);
-    t::press(VK_RETURN);
-  });
+  t::press(VK_DOWN);
+  t::press(VK_RETURN);
   t::run_until_idle();
   // The check box: a click notifies; checking is the owner's business.
   Recorder::clear();

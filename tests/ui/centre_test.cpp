@@ -136,6 +136,21 @@ TEST_F(Centre, TabCyclesThroughSelectorListAndMainWindow) {
   EXPECT_EQ(focus[2], main_window);
 }
 
+TEST_F(Centre, TheAcceleratorsActWhileTheFolderListIsOpen) {
+  std::vector<std::pair<bool, DWORD>> seen;  // the list open, the view switches
+  auto look = [&] {
+    seen.emplace_back(SendMessageA(session()->folderSelector, CB_GETDROPPEDSTATE, 0, 0) != 0, view_flags());
+  };
+  bool open_after_alt_x = false;  // a step after Alt+x runs only while the centre is open
+  run({[&] { t::click(session()->folderSelector, POINT{20, 10}); }, look, [] { t::press(VK_F12); }, look,
+       [] { t::type_char('x', t::alt); }, [&] { open_after_alt_x = true; }});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(true, DWORD{HideHeader | UseColour})) << "the folder list is open";
+  EXPECT_EQ(seen[1].second, DWORD{UseColour}) << "F12 showed the header with the list open";
+  EXPECT_FALSE(open_after_alt_x) << "Alt+x closed the message centre with the list open";
+  EXPECT_EQ(profile_value("xr.ini", "XR", "H"), "1");
+}
+
 TEST_F(Centre, AltSmallXClosesAndAltCapitalXGoesToTheHost) {
   bool open_after_capital = false;
   run({[] { t::press('X', t::alt | t::shift); }, [&] { open_after_capital = IsWindow(main()); },
@@ -172,6 +187,78 @@ TEST_F(Centre, SplitterDragIsHeldBetweenItsLimits) {
   EXPECT_EQ(heights[1], 30) << "80 is the upper limit";
   EXPECT_EQ(heights[2], lowest) << "40 above the bottom is the lower limit";
   EXPECT_EQ(profile_value("xr.ini", "XR", "A"), std::to_string(heights[2]));
+}
+
+// The panes in client coordinates of the main window: the list's and the viewer's top
+// and bottom, and the client height.
+struct PaneSpans {
+  int listTop, listBottom, viewerTop, viewerBottom, clientHeight;
+};
+
+PaneSpans Spans(HWND main, const SessionRecord* session) {
+  RECT list, viewer, client;
+  GetWindowRect(session->messageList, &list);
+  GetWindowRect(session->viewer, &viewer);
+  GetClientRect(main, &client);
+  POINT origin{0, 0};
+  ClientToScreen(main, &origin);
+  return PaneSpans{list.top - origin.y, list.bottom - origin.y, viewer.top - origin.y, viewer.bottom - origin.y,
+                   client.bottom};
+}
+
+TEST_F(Centre, AListHigherThanTheWindowLeavesTheViewerItsRoom) {
+  auto resize = [this](int height) {
+    return [this, height] {
+      RECT r;
+      GetWindowRect(main(), &r);
+      MoveWindow(main(), r.left, r.top, r.right - r.left, height, TRUE);
+    };
+  };
+  auto drag_splitter_to = [this](int y) {
+    RECT list;
+    GetWindowRect(session()->messageList, &list);
+    POINT band{100, list.bottom + 1};
+    ScreenToClient(main(), &band);
+    t::drag(main(), band, POINT{100, y});
+  };
+  struct Row {
+    const char* name;
+    const char* settings;
+    std::vector<std::function<void()>> before;  // steps in the running centre, before the look
+    const char* saved;                          // "A" after closing
+  };
+  const Row rows[] = {
+      {"a list height from the settings", "[XR]\r\nA=600\r\n", {}, "600"},
+      {"a dragged height in a window made lower", "[XR]\r\nB=760\r\n",
+       {[&] { drag_splitter_to(600); }, resize(300)}, "550"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    profile("xr.ini", row.settings);
+    PaneSpans low{}, tall{};
+    std::vector<std::function<void()>> steps = row.before;
+    steps.push_back([&] { low = Spans(main(), session()); });
+    steps.push_back(resize(760));
+    steps.push_back([&] { tall = Spans(main(), session()); });
+    run(steps);
+    EXPECT_EQ(low.listTop, 50);
+    EXPECT_EQ(low.listBottom, low.clientHeight - 40) << "as far as a drag could take it";
+    EXPECT_GT(low.viewerTop, low.listBottom);
+    EXPECT_EQ(low.viewerBottom, low.clientHeight);
+    EXPECT_GE(low.viewerBottom - low.viewerTop, 36);
+    EXPECT_EQ(tall.listBottom - tall.listTop, std::stoi(row.saved)) << "the height comes back in a taller window";
+    EXPECT_EQ(profile_value("xr.ini", "XR", "A"), row.saved);
+  }
+}
+
+TEST_F(Centre, AListLowerThanADragLeavesItShowsAtTheDragsLimit) {
+  for (const char* height : {"10", "-100"}) {
+    profile("xr.ini", std::string("[XR]\r\nA=") + height + "\r\n");
+    PaneSpans shown{};
+    run({[&] { shown = Spans(main(), session()); }});
+    EXPECT_EQ(shown.listBottom, 80) << height;
+    EXPECT_EQ(profile_value("xr.ini", "XR", "A"), height);
+  }
 }
 
 }  // namespace

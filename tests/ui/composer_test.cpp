@@ -49,6 +49,23 @@ TEST_F(Composer, ForwardAndReplyCarryTheSelectedMessage) {
   EXPECT_EQ(composer_log(), "GV 9\nMailDlg window S=Fwd: Treffen\nGV 9\nMailDlg window S=Re: Treffen\n");
 }
 
+// A listed message's path may have up to 263 characters, more than a Str255 holds.
+TEST_F(Composer, TheRequestNamesALongPathWhole) {
+  use_composer("recording");
+  for (size_t length : {255u, 256u, 260u, 263u}) {
+    std::string folder(length - mail.size() - std::string("/00000001").size(), 'f');
+    message(folder, "00000001", "From: a\r\nSubject: Lang\r\nStatus: Read\r\n\r\nText\r\n");
+    std::string path = message_path(folder, "00000001");
+    ASSERT_EQ(path.size(), length);
+    profile("xr.ini", "[XR]\r\nD=Mail:" + folder + "\r\n");
+    for (UINT key : {VK_F2, VK_F9}) {
+      run({[&] { t::press(key); }});
+      EXPECT_EQ(m("F"), path) << length << " characters, key " << key;
+      EXPECT_EQ(m("S"), key == VK_F2 ? "Fwd: Lang" : "Re: Lang") << "the long folder's message";
+    }
+  }
+}
+
 TEST_F(Composer, ReplyWithoutAMessageDoesNothing) {
   use_composer("recording");
   xrtest::write_file(message_path("eingang", "00000001"), "");

@@ -123,6 +123,85 @@ TEST_F(LayoutTest, KindsAndVisibilityFollowTheSwitches) {
   }
 }
 
+// Folded header lines that begin with one blank and a word wider than the pane, as
+// signatures and attachments' file names have them: wrapping cuts an empty piece at that
+// blank, and the header goes on after it. Only the empty line of the file ends it.
+struct FoldedPart {
+  bool base64;
+  std::vector<std::string> lines;  // kind and text, as DisplayLines writes them when visible
+};
+
+struct FoldedCase {
+  const char* name;
+  int columns;  // the wrap width
+  std::string message;
+  std::vector<FoldedPart> parts;
+};
+
+// The lines of the parts with the visibility the switches give their kinds.
+std::vector<std::string> UnderSwitches(const std::vector<FoldedPart>& parts, DWORD flags) {
+  std::vector<std::string> out;
+  for (const FoldedPart& part : parts) {
+    bool partVisible = !part.base64 || (flags & ShowBase64);
+    for (const std::string& line : part.lines) {
+      bool visible = line[0] == 'P' || (partVisible && (line[0] == 'B' || !(flags & HideHeader)));
+      out.push_back(visible ? line : "-" + line);
+    }
+  }
+  return out;
+}
+
+TEST_F(LayoutTest, AFoldedHeaderLineWithOneLeadingBlankKeepsTheHeaderGoing) {
+  const std::string signature = std::string(120, 'A');
+  const std::string bodyHash = std::string(80, 'C');
+  const std::string file = "Protokoll_der_Jahreshauptversammlung_des_Ortsverbands_2024.pdf";
+  const FoldedCase cases[] = {
+      {"a DKIM signature: the fold ends at a CR", 60,
+       "DKIM-Signature: v=1; a=rsa-sha256; d=example.org; s=2024;\r\n b=" + signature +
+           "\r\nMessage-ID: <4711@example.org>\r\nTo: dl1abc@db0xyz.ampr.org\r\n\r\nGuten Tag\r\n",
+       {{false,
+         {"H:DKIM-Signature: v=1; a=rsa-sha256; d=example.org; s=2024;", "H:", "H:b=" + signature,
+          "H:Message-ID: <4711@example.org>", "H:To: dl1abc@db0xyz.ampr.org", "H:", "B:Guten Tag", "B:"}}}},
+      {"an ARC seal and signature: a fold that goes on after a blank", 60,
+       "ARC-Seal: i=1; a=rsa-sha256; cv=none; d=example.org;\r\n b=" + std::string(100, 'B') +
+           "\r\nARC-Message-Signature: i=1; a=rsa-sha256; c=relaxed;\r\n bh=" + bodyHash +
+           " h=from:to:subject\r\nSubject: Treffen\r\n\r\nBis morgen\r\n",
+       {{false,
+         {"H:ARC-Seal: i=1; a=rsa-sha256; cv=none; d=example.org;", "H:", "H:b=" + std::string(100, 'B'),
+          "H:ARC-Message-Signature: i=1; a=rsa-sha256; c=relaxed;", "H:", "H:bh=" + bodyHash + " h=from:to:subject",
+          "H:Subject: Treffen", "H:", "B:Bis morgen", "B:"}}}},
+      {"an attachment with a long file name", 60,
+       "From: DL1ABC <dl1abc@db0xyz>\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+       "Anbei das Protokoll.\r\n--b\r\nContent-Type: application/pdf;\r\n name=\"" +
+           file + "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n filename=\"" +
+           file + "\"\r\n\r\nJVBERi0xLjQK\r\n--b--\r\n",
+       {{false,
+         {"H:From: DL1ABC <dl1abc@db0xyz>", "H:Content-Type: multipart/mixed; boundary=\"b\"", "H:",
+          "B:Anbei das Protokoll.", "B:"}},
+        {true,
+         {"P:Content-Type: application/pdf;", "P:", "P:name=\"" + file + "\"",
+          "P:Content-Transfer-Encoding: base64", "P:Content-Disposition: attachment;", "P:",
+          "P:filename=\"" + file + "\"", "P:", "B:JVBERi0xLjQK", "B:"}},
+        {false, {"P:", "B:"}}}},
+      {"a pane too narrow for any text: every blank closes a line, the first one too", 0,
+       "A: 1\r\n b=x\r\nB: 2\r\n\r\nbody\r\n",
+       {{false, {"H:A:", "H:1", "H:", "H:b=x", "H:B:", "H:2", "H:", "B:body", "B:"}}}},
+  };
+  HFONT font = MonoFont();
+  for (const FoldedCase& c : cases) {
+    HWND pane = PaneForColumns(font, c.columns);
+    for (DWORD flags = 0; flags <= (HideHeader | ShowBase64 | UseColour); ++flags) {
+      SendMessageA(pane, XRM_REPLACEVIEWFLAGS, 0, static_cast<LPARAM>(flags));
+      Show(pane, c.message);
+      std::vector<std::string> lines = DisplayLines(Document(pane));
+      std::vector<std::string> expected = UnderSwitches(c.parts, flags);
+      EXPECT_EQ(lines, expected) << c.name << ", switches " << flags << "\n  actual   " << Joined(lines)
+                                 << "\n  expected " << Joined(expected);
+    }
+    DestroyWindow(pane);
+  }
+}
+
 TEST_F(LayoutTest, TheLineHeightComesFromTheFontAndSetsPageAndRange) {
   HFONT font = MonoFont(16);
   HWND pane = Pane(300, 100, WS_CHILD | WS_VISIBLE | WS_VSCROLL);

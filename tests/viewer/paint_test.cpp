@@ -159,6 +159,43 @@ TEST_F(PaintTest, EveryPositionStartsAtThatVisibleLine) {
   EXPECT_EQ(FirstBandLine(document, 1000), document->lineIndexCount) << "beyond the end: no line";
 }
 
+// The layout's index of visible lines comes from memory of its own; without it the
+// pane shows what it shows with it, at every position.
+TEST_F(PaintTest, WithoutMemoryForTheIndexEveryLineStillShows) {
+  std::string message = "From: a\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n";
+  for (int i = 0; i < 12; ++i) message += "Zeile " + std::to_string(i) + "\r\n";
+  message += "--b\r\nX-A: M\r\n\r\n";
+  for (int i = 12; i < 24; ++i) message += "Zeile " + std::to_string(i) + "\r\n";
+  HWND reference = ColouredPane(5, HideHeader | UseColour);
+  Show(reference, message);
+  ASSERT_NE(Document(reference)->lineIndex, nullptr);
+  HWND pane = ColouredPane(5, HideHeader | UseColour);
+  t::fail_allocations_after(1);  // the text, then no more
+  Show(pane, message);
+  t::clear_memory_faults();
+  ASSERT_EQ(Document(pane)->lineIndex, nullptr);
+  EXPECT_EQ(Document(pane)->visibleLines, Document(reference)->visibleLines);
+  int low = 0, high = 0, referenceHigh = 0;
+  GetScrollRange(pane, SB_VERT, &low, &high);
+  GetScrollRange(reference, SB_VERT, &low, &referenceHigh);
+  ASSERT_EQ(high, referenceHigh);
+  auto pixels = [](HWND h) {
+    RECT client;
+    GetClientRect(h, &client);
+    std::vector<COLORREF> out;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) out.push_back(t::client_pixel(h, x, y));
+    return out;
+  };
+  for (int position = 0; position <= high; ++position) {
+    for (HWND h : {reference, pane}) {
+      SetScrollPos(h, SB_VERT, position, FALSE);
+      Paint(h);
+    }
+    EXPECT_TRUE(pixels(pane) == pixels(reference)) << "position " << position;
+  }
+}
+
 TEST_F(PaintTest, ALongLineIsDrawnAsFarAsItShows) {
   HWND pane = ColouredPane(4, 0);
   std::string pattern;

@@ -1,8 +1,10 @@
 // The "xMail" pane as a child of a recording parent: the switch messages and their
 // reports, loading and emptying, the scroll codes at both ends of the range, the thumb
-// read as a signed number, fonts with and without a new layout, the focus rule, the
-// hidden horizontal bar, and the class in the exit chain.
+// dragged over every position of a long message, fonts with and without a new layout,
+// the focus rule, the hidden horizontal bar, and the class in the exit chain.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "entry/library.h"
 #include "mainwin/messages.h"
@@ -75,6 +77,43 @@ TEST_F(ViewerWindowTest, SetViewFlagsSetsOrClearsReportsAndLaysOut) {
     std::vector<std::pair<WPARAM, LPARAM>> expected{{reinterpret_cast<WPARAM>(pane), static_cast<LPARAM>(row.flags)}};
     EXPECT_EQ(reports, expected) << row.wp << " " << row.lp;
     EXPECT_EQ(SendMessageA(pane, XRM_GETVIEWFLAGS, 0, 0), static_cast<LRESULT>(row.flags));
+  }
+}
+
+// What the pane hands on to default processing after its own handling, and what it
+// answers alone.
+TEST_F(ViewerWindowTest, MessagesGoOnToDefaultProcessingAsTheTableSays) {
+  HWND pane = Pane(400, 200, PaneStyle);
+  Show(pane, kHeaderAndBase64);
+  t::run_until_idle();
+  struct {
+    const char* name;
+    UINT message;
+    WPARAM wp;
+    LPARAM lp;
+    bool handedOn;
+  } rows[] = {
+      {"WM_SIZE", WM_SIZE, 0, 0, true},
+      {"WM_VSCROLL", WM_VSCROLL, SB_LINEDOWN, 0, true},
+      {"WM_HSCROLL", WM_HSCROLL, SB_LINERIGHT, 0, true},
+      {"XRM_SETVIEWFLAGS", XRM_SETVIEWFLAGS, 1, ShowBase64, true},
+      {"a message of no meaning here", WM_USER + 1, 0, 0, true},
+      {"WM_PAINT", WM_PAINT, 0, 0, false},
+      {"WM_SETFONT", WM_SETFONT, 0, 1, false},
+      {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5), false},
+      {"WM_LBUTTONDBLCLK", WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5), false},
+      {"XRM_REPLACEVIEWFLAGS", XRM_REPLACEVIEWFLAGS, 0, HideHeader, false},
+      {"XRM_GETVIEWFLAGS", XRM_GETVIEWFLAGS, 0, 0, false},
+      {"XRM_SHOWMESSAGE", XRM_SHOWMESSAGE, 0, 0, false},
+  };
+  for (auto& row : rows) {
+    bool handedOn = false;
+    t::set_default_hook([&](HWND hwnd, UINT message) {
+      if (hwnd == pane && message == row.message) handedOn = true;
+    });
+    SendMessageA(pane, row.message, row.wp, row.lp);
+    t::set_default_hook(nullptr);
+    EXPECT_EQ(handedOn, row.handedOn) << row.name;
   }
 }
 
@@ -162,8 +201,8 @@ TEST_F(ViewerWindowTest, ScrollCodesMoveWithinTheRange) {
       {7, SB_LINEDOWN, 0, 8},        {3, SB_PAGEUP, 0, 0},        {5, SB_PAGEUP, 0, 0},
       {6, SB_PAGEUP, 0, 1},          {9, SB_PAGEDOWN, 0, 14},     {10, SB_PAGEDOWN, 0, 15},
       {14, SB_PAGEDOWN, 0, 15},      {15, SB_PAGEDOWN, 0, 15},    {7, SB_THUMBTRACK, 12, 12},
-      {7, SB_THUMBTRACK, 100, 15},   {7, SB_THUMBTRACK, 32767, 15}, {7, SB_THUMBTRACK, 40000, 0},
-      {7, SB_THUMBTRACK, 65535, 0},  {7, SB_THUMBPOSITION, 3, 7}, {7, SB_TOP, 0, 7},
+      {7, SB_THUMBTRACK, 100, 15},   {7, SB_THUMBTRACK, 32767, 15}, {7, SB_THUMBTRACK, 40000, 15},
+      {7, SB_THUMBTRACK, 65535, 15}, {7, SB_THUMBPOSITION, 3, 7}, {7, SB_TOP, 0, 7},
       {7, SB_BOTTOM, 0, 7},          {7, SB_ENDSCROLL, 0, 7},
   };
   for (auto& row : rows) {
@@ -193,15 +232,123 @@ TEST_F(ViewerWindowTest, TheScrollBarsArrowsScrollByLines) {
   EXPECT_EQ(Position(pane), 0);
 }
 
-TEST_F(ViewerWindowTest, ANewMessageKeepsThePositionWithinItsRange) {
+// 20 visible lines, 5 to a page: positions 0 .. 15. The wheel is turned over the pane
+// while another window has the focus.
+TEST_F(ViewerWindowTest, TheWheelScrollsThreeLinesANotch) {
+  HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
+  HWND other = child(parent, 400, 0, 50, 50);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(16)), 1);
+  Show(pane, Lines(18));
+  struct {
+    int from;
+    int notches;
+    int to;
+  } rows[] = {{0, -1, 3}, {0, -2, 6}, {14, -1, 15}, {15, 1, 12}, {1, 1, 0}, {7, 3, 0}};
+  for (auto& row : rows) {
+    SetScrollPos(pane, SB_VERT, row.from, FALSE);
+    t::run_until_idle();
+    SetFocus(other);
+    t::wheel(pane, POINT{50, 30}, row.notches);
+    t::run_until_idle();
+    EXPECT_EQ(Position(pane), row.to) << "from " << row.from << ", " << row.notches << " notches";
+    EXPECT_EQ(GetFocus(), other);
+  }
+  SetScrollPos(pane, SB_VERT, 0, FALSE);
+  ValidateRect(pane, nullptr);
+  SendMessageA(pane, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA / 2)), 0);
+  EXPECT_EQ(Position(pane), 0) << "half a notch of a fine wheel waits for the other half";
+  SendMessageA(pane, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA / 2)), 0);
+  EXPECT_EQ(Position(pane), 3);
+  EXPECT_TRUE(WholeClientInvalid(pane));
+  SetWindowPos(pane, nullptr, 0, 0, 300, 2 * 16 + 2, SWP_NOMOVE | SWP_NOZORDER);
+  ASSERT_EQ(Document(pane)->pageLines, 2);
+  SendMessageA(pane, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(Position(pane), 5) << "never more than a page a notch";
+}
+
+// 40,002 visible lines, 5 to a page: the thumb is dragged on the pane's own bar.
+TEST_F(ViewerWindowTest, TheThumbReachesEveryPositionOfALongMessage) {
+  HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(16)), 1);
+  Show(pane, Lines(40000));
+  const int largest = 40002 - 5;
+  ASSERT_EQ(Document(pane)->visibleLines - Document(pane)->pageLines, largest);
+  t::run_until_idle();
+  RECT frame;
+  GetWindowRect(pane, &frame);
+  const LONG x = frame.right - 1 - 8, trackTop = frame.top + 1 + 16, trackBottom = frame.bottom - 1 - 16;
+  // The thumb is 16 pixels high; the track's room for its top is the rest.
+  struct {
+    const char* name;
+    LONG toY;  // where the thumb's top is dragged
+    int low, high;
+  } rows[] = {
+      {"to the bottom", trackBottom + 40, largest, largest},
+      {"to the middle", (trackTop + trackBottom - 16) / 2, largest / 2 - largest / 16, largest / 2 + largest / 16},
+      {"to the top", trackTop - 40, 0, 0},
+  };
+  for (auto& row : rows) {
+    GetWindowRect(pane, &frame);
+    int room = (trackBottom - trackTop) - 16;
+    LONG thumbTop = trackTop + static_cast<LONG>(static_cast<long long>(Position(pane)) * room / largest);
+    POINT grab{x, thumbTop + 8};
+    t::mouse_move_screen(grab);
+    t::mouse_down_screen(grab);
+    t::mouse_move_screen(POINT{x, row.toY + 8});
+    t::mouse_up_screen(POINT{x, row.toY + 8});
+    t::run_until_idle();
+    EXPECT_GE(Position(pane), row.low) << row.name;
+    EXPECT_LE(Position(pane), row.high) << row.name;
+  }
+}
+
+TEST_F(ViewerWindowTest, ANewMessageStartsAtItsFirstLine) {
   HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
   SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(16)), 1);
   Show(pane, Lines(38));  // positions 0 .. 35
   SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30), 0);
   Show(pane, Lines(58));
-  EXPECT_EQ(Position(pane), 30);
+  EXPECT_EQ(Position(pane), 0) << "a longer message";
+  SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30), 0);
   Show(pane, Lines(18));
-  EXPECT_EQ(Position(pane), 15);
+  EXPECT_EQ(Position(pane), 0) << "a shorter one";
+  SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 10), 0);
+  SendMessageA(pane, XRM_SHOWMESSAGE, 0, 0);
+  Show(pane, Lines(38));
+  EXPECT_EQ(Position(pane), 0) << "after the pane was emptied";
+}
+
+// Twelve header lines with the empty one, then 29 body lines; 5 to a page.
+TEST_F(ViewerWindowTest, ASwitchOrAFontKeepsThePositionWithinTheNewRange) {
+  std::string message;
+  for (int i = 0; i < 11; ++i) message += "X-" + std::to_string(i) + ": y\r\n";
+  message += Lines(28);
+  HWND pane = Pane(300, 5 * 16 + 2, PaneStyle);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(16)), 1);
+  Show(pane, message);
+  ASSERT_EQ(Document(pane)->visibleLines, 41);
+  struct {
+    const char* name;
+    int from;
+    std::function<void()> change;
+    int to;
+  } rows[] = {
+      {"the colour switch", 20, [&] { SendMessageA(pane, XRM_SETVIEWFLAGS, 1, UseColour); }, 20},
+      {"hiding the header inside the new range", 20, [&] { SendMessageA(pane, XRM_SETVIEWFLAGS, 1, HideHeader); },
+       20},
+      {"showing it again", 24, [&] { SendMessageA(pane, XRM_SETVIEWFLAGS, 0, HideHeader); }, 24},
+      {"hiding it at the largest position", 41 - 5, [&] { SendMessageA(pane, XRM_SETVIEWFLAGS, 1, HideHeader); },
+       29 - 5},
+      {"a larger font", 20, [&] { SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(MonoFont(40)), 1); },
+       20},
+      {"a size change", 20, [&] { SetWindowPos(pane, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER); }, 20},
+  };
+  for (auto& row : rows) {
+    SendMessageA(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, row.from), 0);
+    ASSERT_EQ(Position(pane), row.from) << row.name;
+    row.change();
+    EXPECT_EQ(Position(pane), row.to) << row.name;
+  }
 }
 
 TEST_F(ViewerWindowTest, AFontWithoutRedrawIsOnlyStored) {

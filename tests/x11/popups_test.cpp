@@ -1,7 +1,6 @@
 // Pop-ups on the X server: a combo box's drop-down list is an override-redirect window at
 // its screen rectangle, a click on one of its items chooses it, and a click anywhere
 // else - another client's window or the bare desktop - closes it.
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -38,30 +37,20 @@ class Popups : public X11Test {
 
   bool dropped() const { return SendMessageA(combo_, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
-  // Clicks the field. The open list runs a loop of its own until it closes; when that loop
-  // first waits, `while_open` runs with the list's X window. Later waits poke the loop
-  // awake until the list has closed, or close it and fail after 10 seconds.
+  // Clicks the field; once the list shows, `while_open` runs with the list's X window.
+  // The list runs no loop of its own: the test's pumping serves it until it has closed,
+  // or closes it and fails after 10 seconds.
   void click_field_then(const std::function<void(unsigned long list)>& while_open) {
-    bool ran = false;
-    auto start = std::chrono::steady_clock::now();
-    platform::testing::set_wait_hook([&] {
-      if (!dropped()) return;
-      if (!ran) {
-        ran = true;
-        Output r = run("xdotool search --onlyvisible --class ComboLBox");
-        while_open(r.status == 0 ? std::strtoul(r.out.c_str(), nullptr, 10) : 0);
-      } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
-        ADD_FAILURE() << "the list stayed open";
-        SendMessageA(combo_, CB_SHOWDROPDOWN, FALSE, 0);
-        return;
-      }
-      run(XR_BIN_DIR "/x11_probe poke " + hex(parent_id_));  // so that the loop looks again
-    });
     RECT field;
     GetWindowRect(combo_, &field);
     click_screen(POINT{field.left + 30, field.top + 8});
-    EXPECT_TRUE(pump_until([&] { return ran && !dropped(); }, 12000)) << "the list did not open and close";
-    platform::testing::set_wait_hook(nullptr);
+    ASSERT_TRUE(pump_until([&] { return dropped(); })) << "the list did not open";
+    Output r = run("xdotool search --onlyvisible --class ComboLBox");
+    while_open(r.status == 0 ? std::strtoul(r.out.c_str(), nullptr, 10) : 0);
+    if (!pump_until([&] { return !dropped(); }, 10000)) {
+      ADD_FAILURE() << "the list stayed open";
+      SendMessageA(combo_, CB_SHOWDROPDOWN, FALSE, 0);
+    }
   }
 
   HWND parent_ = nullptr, combo_ = nullptr;

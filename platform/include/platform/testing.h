@@ -1,6 +1,8 @@
 // The layer's testing API, for tests and xr-host only: injected input through the same
 // hardware input queue real input uses, running loops until idle, a hook for loops that
-// wait, screenshots and pixels, fault injection for file writes, and the display choice.
+// wait, screenshots and pixels, fault injection for file writes, the other steps of file
+// calls (a crash, another program, a failure at any of them) and memory, and the display
+// choice.
 #pragma once
 
 #include <functional>
@@ -30,11 +32,15 @@ void mouse_up(HWND hwnd, POINT client, int button = 0);
 void click(HWND hwnd, POINT client, int button = 0);
 void double_click(HWND hwnd, POINT client);
 void drag(HWND hwnd, POINT from, POINT to);
+// Moves the pointer there and turns the wheel by `notches` (WHEEL_DELTA each): positive
+// away from the user, negative toward the user.
+void wheel(HWND hwnd, POINT client, int notches);
 // The same at screen coordinates, for non-client parts (menu bar, scroll bars).
 void mouse_move_screen(POINT screen);
 void mouse_down_screen(POINT screen, int button = 0);
 void mouse_up_screen(POINT screen, int button = 0);
 void click_screen(POINT screen, int button = 0);
+void wheel_screen(POINT screen, int notches);
 
 // ---- loops
 // Retrieves, translates and dispatches messages (with no accelerators) until nothing is
@@ -45,6 +51,10 @@ void run_until_idle();
 // the headless display reports a deadlock and the process aborts.
 using WaitHook = std::function<void()>;
 void set_wait_hook(WaitHook hook);
+// Runs whenever a window procedure hands a message on to DefWindowProcA, with its window
+// and message number; none to stop.
+using DefaultHook = std::function<void(HWND, UINT)>;
+void set_default_hook(DefaultHook hook);
 // The window of the innermost modal loop that is running (dialog, message box, menu), or
 // none.
 HWND modal_window();
@@ -66,9 +76,34 @@ void fail_write(int nth);
 void short_write(int nth, DWORD bytes);
 // Every WriteFile fails once `bytes` more bytes have been written (a full disk).
 void fail_writes_after(unsigned long long bytes);
+// Clears every planned file fault, the steps below included, and the counts.
 void clear_write_faults();
 // WriteFile calls since the last clear_write_faults().
 int write_count();
+
+// ---- file steps
+// The kernel calls' steps that change files: every write (a WriteFile, or a write of a
+// profile), every flush (FlushFileBuffers, the flush of a folder after a rename or a
+// profile write), rename (MoveFileExA, ReplaceFileA, a profile's replacement), link (the
+// rename without replacing on a file system that refuses that flag) and deletion.
+enum class FileStep { write, flush, rename, link, remove };
+// The process ends by SIGKILL at the Nth step from now (1 = the next), counting steps of
+// every kind: before the step happens, or, with `halfway_through_write` and a write of
+// two bytes or more, once half of that write's bytes are in the file.
+void end_process_at_step(int nth, bool halfway_through_write = false);
+// `action` runs at the Nth step of `kind` from now, before the step happens, as another
+// program would act there; the file calls it makes itself are not counted.
+void on_file_step(FileStep kind, int nth, std::function<void()> action);
+// The Nth step of `kind` from now fails with `error` and changes nothing.
+void fail_file_step(FileStep kind, int nth, DWORD error);
+// Steps of every kind since the last clear_write_faults().
+int file_step_count();
+
+// ---- memory faults
+// Every VirtualAlloc fails with ERROR_NOT_ENOUGH_MEMORY once `allocations` more have
+// succeeded (memory runs out); until clear_memory_faults().
+void fail_allocations_after(int allocations);
+void clear_memory_faults();
 
 // ---- display
 // Opens the display the environment asks for (XR_DISPLAY=headless|x11, else x11 when

@@ -78,6 +78,13 @@ void character(HWND hwnd, WPARAM ch, bool system) {
   }
 }
 
+// The wheel's point comes in screen coordinates; it is reported in the client's.
+void wheel(HWND hwnd, WPARAM wp, LPARAM lp) {
+  POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  ScreenToClient(hwnd, &p);
+  say("wheel " + std::to_string(GET_WHEEL_DELTA_WPARAM(wp)) + " " + std::to_string(p.x) + "," + std::to_string(p.y));
+}
+
 void paint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -98,6 +105,7 @@ LRESULT CALLBACK StandInProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN: say("down " + point(lp)); return 0;
     case WM_LBUTTONUP: say("up " + point(lp)); return 0;
     case WM_LBUTTONDBLCLK: say("dblclk " + point(lp)); return 0;
+    case WM_MOUSEWHEEL: wheel(hwnd, wp, lp); return 0;
     case WM_PAINT: paint(hwnd); return 0;
     case StartUpChain:
       if (wp) PostMessageA(hwnd, StartUpChain, wp - 1, 0);

@@ -24,16 +24,28 @@ bool PlainGap(const ViewerDocument* d, DWORD from, DWORD to) {
   return true;
 }
 
+// An empty line of the file: a line that begins one (the part's first, or one after a CR)
+// and is closed by the CR right at its start. Pieces that wrapping cuts never are.
+bool EmptyTextLine(const ViewerDocument* d, const DisplayLine* line, bool beginsTextLine) {
+  return beginsTextLine && line->length == 0 && line->next && d->text[line->start] == '\r';
+}
+
 std::string PartLinesFault(const ViewerDocument* d, const MessagePart* part, bool first, DWORD& visible) {
   const DisplayLine* line = part->lines;
   if (!line) return "a part without lines";
   if (line->start < part->start) return "a part's first line starts before it";
   for (DWORD i = part->start; i < line->start; ++i)
     if (d->text[i] != '\n') return "text before a part's first line";
+  bool beginsTextLine = true, inHeader = true;
   for (; line; line = line->next) {
     if (line->start < part->start || line->start + line->length > part->end) return "a line outside its part";
     if (line->kind > PartHeaderLine) return "a line of no kind";
     if (first ? line->kind == PartHeaderLine : line->kind == MessageHeaderLine) return "a header line in the wrong part";
+    if ((line->kind != BodyLine) != inHeader)
+      return inHeader ? "the header ends before its empty line" : "a header line after the header's end";
+    if (EmptyTextLine(d, line, beginsTextLine)) inHeader = false;
+    beginsTextLine = line->next && line->next->start > line->start + line->length &&
+                     d->text[line->start + line->length] == '\r';
     if (line->visible != (LineVisible(d, part, line) ? 1 : 0)) return "visibility against the switches";
     if (line->visible) ++visible;
     if (!line->next) return line->length == 0 ? "" : "the open line at a part's end has a length";
@@ -66,7 +78,8 @@ std::string DocumentFault(const ViewerDocument* d, std::string_view file) {
     if (!fault.empty()) return fault;
   }
   if (d->visibleLines < 0 || static_cast<DWORD>(d->visibleLines) != visible) return "visibleLines miscounted";
-  if (d->lineIndexCount != visible) return "the line index misses lines";
+  // Without memory for it there is no index, and painting walks the lines.
+  if (d->lineIndex ? d->lineIndexCount != visible : d->lineIndexCount != 0) return "the line index misses lines";
   for (DWORD i = 0; i < d->lineIndexCount; ++i)
     if (!d->lineIndex[i]->visible) return "an invisible line in the index";
   return "";

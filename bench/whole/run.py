@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""The whole-program benchmark: what a user waits for, measured on the whole xr-host
+process on the headless display, against plain C loops doing the least the same work
+needs (raw_headers, raw_split). Run by scripts/bench, which builds everything first.
+
+The stores are made once into a cache folder: folders of 1, 1,000, 10,000 and 100,000
+generated messages (make_store.py), a message of 20 MiB of 80-column lines and one of a
+single 1 MiB line. Every round runs each command once, so load on the machine falls on
+all of them alike; the figures are medians over the rounds, with minimum and maximum.
+"""
+
+import argparse
+import os
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+import make_store  # noqa: E402
+
+# Raised whenever the generated stores change, so an old cache is made anew.
+STORE_VERSION = "1"
+LIST_SIZES = [1, 1000, 10000, 100000]
+FOLDER = "Eingang"
+WORDS = ["Relais", "DB0XYZ", "die", "Bake", "sendet", "auf", "145,600", "MHz", "und", "Digipeater", "QRV", "ab",
+         "18", "Uhr", "Packet-Radio", "Mailbox"]
+
+
+def message_folder(store):
+    return os.path.join(store, "mail", FOLDER)
+
+
+def first_message(store):
+    return os.path.join(message_folder(store), "00000001")
+
+
+def eighty_columns(size):
+    parts, total, n = [b"From: dl1abc@db0xyz\r\nSubject: Rundspruch\r\n\r\n"], 0, 0
+    while total < size:
+        line = ""
+        while len(line) < 80:
+            line += WORDS[n % len(WORDS)] + " "
+            n += 1
+        parts.append(line[:80].encode() + b"\r\n")
+        total += 82
+    return b"".join(parts)
+
+
+def one_line(size):
+    words, total, n = [], 0, 0
+    while total < size:
+        words.append(WORDS[n % len(WORDS)])
+        total += len(words[-1]) + 1
+        n += 1
+    return b"From: dl1abc@db0xyz\r\n\r\n" + " ".join(words).encode() + b"\r\n"
+
+
+def write_single(store, text, no_mark=True):
+    os.makedirs(message_folder(store), exist_ok=True)
+    with open(first_message(store), "wb") as out:
+        out.write(text)
+    if no_mark:
+        open(os.path.join(message_folder(store), "NoMark"), "wb").close()
+
+
+def make_stores(cache):
+    """The stores in `cache`, made anew when missing or of another version. Each store is
+    a host directory whose mail root "mail" holds one folder. The listing stores carry
+    "NoMark", so that every round lists the same messages."""
+    stamp = os.path.join(cache, "version")
+    if os.path.exists(stamp) and open(stamp).read().strip() == STORE_VERSION:
+        return
+    print(f"making the stores in {cache} (once) ...", flush=True)
+    shutil.rmtree(cache, ignore_errors=True)
+    for n in LIST_SIZES:
+        store = os.path.join(cache, f"list-{n}")
+        make_store.write_folder(message_folder(store), n)
+        open(os.path.join(message_folder(store), "NoMark"), "wb").close()
+    write_single(os.path.join(cache, "open-20mib"), eighty_columns(20 << 20))
+    write_single(os.path.join(cache, "open-1mib-line"), one_line(1 << 20))
+    write_single(os.path.join(cache, "mark-20mib"), b"", no_mark=False)
+    with open(stamp, "w") as out:
+        out.write(STORE_VERSION + "\n")
+
+
+class Command:
+    """One program run per round; its wall times and CPU times."""
+
+    def __init__(self, name, argv, before=None):
+        self.name, self.argv, self.before = name, argv, before
+        self.wall, self.cpu = [], []
+
+    def run(self, env, keep=True):
+        if self.before:
+            self.before()
+        with tempfile.TemporaryFile() as err:
+            start = time.perf_counter()
+            child = subprocess.Popen(self.argv, stdout=subprocess.DEVNULL, stderr=err, env=env)
+            _, status, usage = os.wait4(child.pid, 0)
+            wall = time.perf_counter() - start
+            child.returncode = os.waitstatus_to_exitcode(status)
+            if child.returncode != 0:
+                err.seek(0)
+                sys.exit(f"{self.name}: exit status {child.returncode}\n{err.read().decode(errors='replace')}")
+        if keep:
+            self.wall.append(wall)
+            self.cpu.append(usage.ru_utime + usage.ru_stime)
+
+
+def restore(source, target):
+    return lambda: shutil.copyfile(source, target)
+
+
+def commands(build, cache):
+    xr = os.path.join(build, "bin", "xr-host")
+    loop = os.path.join(build, "bin", "raw_headers")
+    split = os.path.join(build, "bin", "raw_split")
+    store = lambda name: os.path.join(cache, name)  # noqa: E731
+    c = {}
+    for n in LIST_SIZES:
+        c[f"xr list {n}"] = Command(f"xr-host, {n} messages", [xr, "--headless", "--base", store(f"list-{n}")])
+        c[f"raw list {n}"] = Command(f"raw_headers, {n} messages", [loop, message_folder(store(f"list-{n}"))])
+    for name in ["open-20mib", "open-1mib-line"]:
+        c[f"xr {name}"] = Command(f"xr-host, {name}", [xr, "--headless", "--base", store(name)])
+        c[f"raw {name}"] = Command(f"raw_split, {name}", [split, first_message(store(name))])
+    c["raw split 1"] = Command("raw_split, one message", [split, first_message(store("list-1"))])
+    c["xr mark-20mib"] = Command("xr-host, mark-20mib", [xr, "--headless", "--base", store("mark-20mib")],
+                                 before=restore(first_message(store("open-20mib")), first_message(store("mark-20mib"))))
+    return c
+
+
+def med(values):
+    return statistics.median(values)
+
+
+def spread(values, unit=1e3, digits=1):
+    return f"{med(values) * unit:.{digits}f} ({min(values) * unit:.{digits}f}..{max(values) * unit:.{digits}f})"
+
+
+def beyond(big, small, per=1):
+    """Round by round: what `big` took beyond `small`, divided by `per`."""
+    return [(b - s) / per for b, s in zip(big, small)]
+
+
+def ratios(a, b):
+    return [x / y if y > 0 else float("inf") for x, y in zip(a, b)]
+
+
+def report_times(c, rounds):
+    print(f"\nwhole processes, {rounds} rounds, milliseconds: median (min..max)")
+    print(f"  {'':34} {'wall':>24} {'cpu (user+sys)':>24}")
+    for command in c.values():
+        print(f"  {command.name:34} {spread(command.wall):>24} {spread(command.cpu):>24}")
+
+
+def report_listing(c):
+    print("\nlisting: cost per message = (time with N - time with 1) / (N - 1), microseconds, round by round")
+    xr1, raw1 = c["xr list 1"], c["raw list 1"]
+    for n in LIST_SIZES[1:]:
+        xr, raw = c[f"xr list {n}"], c[f"raw list {n}"]
+        for kind in ["wall", "cpu"]:
+            mine = beyond(getattr(xr, kind), getattr(xr1, kind), n - 1)
+            floor = beyond(getattr(raw, kind), getattr(raw1, kind), n - 1)
+            print(f"  {n:>6} messages, {kind:4}: xr-host {spread(mine, 1e6, 2):>22} us   raw loop "
+                  f"{spread(floor, 1e6, 2):>22} us   ratio {spread(ratios(mine, floor), 1, 2)}")
+    print(f"  start-up, one message: wall {spread(xr1.wall)} ms")
+
+
+def peak_memory(build, argv, env):
+    """The command's peak resident size in KiB, through a launcher of its own."""
+    out = subprocess.run([os.path.join(build, "bin", "peak_memory"), *argv], env=env, check=True,
+                         capture_output=True, text=True)
+    return int(out.stdout)
+
+
+def report_memory(build, c, env):
+    n = LIST_SIZES[-1]
+    small = [peak_memory(build, c["xr list 1"].argv, env) for _ in range(3)]
+    big = [peak_memory(build, c[f"xr list {n}"].argv, env) for _ in range(3)]
+    big_message = [peak_memory(build, c["xr open-20mib"].argv, env) for _ in range(3)]
+    print(f"\npeak resident size: one message {med(small) / 1024:.1f} MiB; {n} messages {med(big) / 1024:.1f} MiB, "
+          f"{(med(big) - med(small)) / (n - 1):.3f} KiB per message; the 20 MiB message open "
+          f"{med(big_message) / 1024:.1f} MiB")
+
+
+def report_opening(c):
+    print("\nopening at start-up: time beyond the one-message start-up, milliseconds; raw_split beyond its run "
+          "on that one message")
+    xr1, split1 = c["xr list 1"], c["raw split 1"]
+    for name in ["open-20mib", "open-1mib-line"]:
+        mine = beyond(c[f"xr {name}"].wall, xr1.wall)
+        floor = beyond(c[f"raw {name}"].wall, split1.wall)
+        print(f"  {name:15} xr-host {spread(mine):>22}   read and split {spread(floor):>20}   "
+              f"ratio {spread(ratios(mine, floor), 1, 2)}")
+    marking = beyond(c["xr mark-20mib"].wall, c["xr open-20mib"].wall)
+    print(f"  marking the 20 MiB message read adds {spread(marking)} ms")
+
+
+def strace_counts(argv, env):
+    """System calls of the whole process and its children, by name."""
+    with tempfile.NamedTemporaryFile(mode="r", suffix=".strace") as out:
+        subprocess.run(["strace", "-f", "-c", "-o", out.name, *argv], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        counts = {}
+        for line in out.read().splitlines():
+            fields = line.split()
+            if len(fields) >= 5 and fields[0][0].isdigit() and fields[-1] != "total":
+                counts[fields[-1]] = int(fields[3])
+        return counts
+
+
+def report_system_calls(c, env):
+    if not shutil.which("strace"):
+        print("\nsystem calls: strace is not installed")
+        return
+    n = 10000
+    print(f"\nsystem calls per message (strace -c -f, {n} messages against 1)")
+    for kind, label in [("xr", "xr-host"), ("raw", "raw loop")]:
+        small = strace_counts(c[f"{kind} list 1"].argv, env)
+        big = strace_counts(c[f"{kind} list {n}"].argv, env)
+        per = {name: (big.get(name, 0) - small.get(name, 0)) / (n - 1) for name in big}
+        shown = sorted(((v, k) for k, v in per.items() if abs(v) >= 0.005), reverse=True)
+        detail = ", ".join(f"{k} {v:.2f}" for v, k in shown)
+        print(f"  {label:8} {sum(per.values()):.2f}: {detail}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", required=True, help="the Release build folder (with bin/xr-host)")
+    parser.add_argument("--cache", required=True, help="where the stores are made once and kept")
+    parser.add_argument("--rounds", type=int, default=11)
+    parser.add_argument("--no-strace", action="store_true", help="leave out the system call counts")
+    args = parser.parse_args()
+
+    make_stores(args.cache)
+    env = dict(os.environ, XR_DISPLAY="headless")
+    c = commands(args.build, args.cache)
+    print(f"load average before: {' '.join(f'{x:.2f}' for x in os.getloadavg())}; {os.cpu_count()} cores")
+    for command in c.values():  # the warm-up round fills the page cache and the font cache
+        command.run(env, keep=False)
+    for _ in range(args.rounds):
+        for command in c.values():
+            command.run(env)
+    print(f"load average after:  {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
+    report_times(c, args.rounds)
+    report_listing(c)
+    report_opening(c)
+    report_memory(args.build, c, env)
+    if not args.no_strace:
+        report_system_calls(c, env)
+    return 0
+
+
+if __name__ == "__main__":
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+    sys.exit(main())
