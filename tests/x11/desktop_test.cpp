@@ -105,7 +105,10 @@ TEST_P(OnDesktop, XrHostEndsWithin100MsOfItsWindowGoing) {
                                      "-e inject=fsync,fdatasync:delay_enter=" +
                                          std::to_string(kFlush * 1000) + " "
                                    : "";
-    Process run_host(environment() + slowly + host_ + " --base " + base, out, err);
+    // A sanitizer's leak check at the exit is no part of what a user waits for (and it
+    // cannot run under strace); leaks are looked for in the other runs.
+    const std::string no_leak_check = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
+    Process run_host(environment() + no_leak_check + slowly + host_ + " --base " + base, out, err);
     unsigned long main = find_window("Depeschenhaus", 15000);
     ASSERT_NE(main, 0u) << read_file(err);
     ASSERT_TRUE(pump_until([&] { return focused_window() == main; }, 10000));
