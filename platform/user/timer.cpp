@@ -48,7 +48,11 @@ bool take_due_timer(const std::function<bool(const MSG&)>& accepts, bool remove,
   if (!best) return false;
   *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), now, {0, 0}};
   GetCursorPos(&out->pt);
-  if (remove) best->due = now + best->period;
+  // The next period follows on from this one, as the platform's timers keep their beat
+  // however late a loop takes the message; periods it missed meanwhile are dropped.
+  if (remove)
+    do best->due += best->period;
+    while (until(best->due, now) <= 0);
   return true;
 }
 

@@ -9,7 +9,7 @@
 namespace platform::user {
 
 // The WM_TIMER of the longest-due timer whose message `accepts` takes; with `remove` the
-// timer starts its next period from now.
+// timer goes on to its next period that is still to come.
 bool take_due_timer(const std::function<bool(const MSG&)>& accepts, bool remove, MSG* out);
 bool timer_due();
 // Milliseconds until the next timer is due, 0 when one is, -1 when there is none.

@@ -60,12 +60,14 @@ TEST_F(ScrollRepeat, HeldPartsRepeatWhileThePointerIsOverThem) {
     std::vector<Step> steps;
     int expected;
   } rows[] = {
+      // The steps fall between the repeats (at 400, 450, ... ms), so that the milliseconds a
+      // busy machine adds to each change nothing.
       {"a click scrolls once", 0, down_arrow, {{0, down_arrow}}, 1},
-      {"let go before the first delay", 0, down_arrow, {{350, down_arrow}}, 1},
-      {"held a second: after 400 ms every 50 ms", 0, down_arrow, {{1000, down_arrow}}, 14},
-      {"the pointer leaves the arrow", 0, down_arrow, {{600, beside}, {1000, beside}}, 6},
-      {"and comes back", 0, down_arrow, {{600, beside}, {800, down_arrow}, {1000, down_arrow}}, 10},
-      {"up arrow", 500, POINT{92, 8}, {{1000, POINT{92, 8}}}, 500 - 14},
+      {"let go before the first delay", 0, down_arrow, {{375, down_arrow}}, 1},
+      {"held a second: after 400 ms every 50 ms", 0, down_arrow, {{1025, down_arrow}}, 14},
+      {"the pointer leaves the arrow", 0, down_arrow, {{625, beside}, {1025, beside}}, 6},
+      {"and comes back", 0, down_arrow, {{625, beside}, {825, down_arrow}, {1025, down_arrow}}, 10},
+      {"up arrow", 500, POINT{92, 8}, {{1025, POINT{92, 8}}}, 500 - 14},
       // The thumb (16 pixels on a 152-pixel run) covers y 100 from position 460 on.
       {"paging stops where the thumb reaches the pointer", 0, track, {{4000, track}}, 460},
   };
@@ -85,7 +87,7 @@ TEST_F(ScrollRepeat, HeldPartsRepeatWhileThePointerIsOverThem) {
 
 TEST_F(ScrollRepeat, TheLoopsTimerEndsWithIt) {
   HWND h = scroller(0);
-  hold(POINT{92, 192}, {{600, POINT{92, 192}}});
+  hold(POINT{92, 192}, {{625, POINT{92, 192}}});
   EXPECT_FALSE(KillTimer(h, 0xFFFFFFF0u)) << "no timer left on the window";
   EXPECT_TRUE(Recorder::messages(h, {WM_TIMER}).empty()) << "the window never saw the loop's timer";
 }
