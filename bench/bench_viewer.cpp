@@ -1,10 +1,12 @@
 // The viewer's speed on large messages: loading and laying out against reading the same
-// file once, and one paint and one line step at the end of a 20 MiB message.
+// file once, opening a message in an empty pane as the message centre does at start-up,
+// and one paint and one line step at the end of a 20 MiB message.
 //
-// Counters: load_layout_ms and read_ms per iteration, ratio = their quotient; lines,
-// heap_bytes_per_line (the heap the layout holds per display line: the record and its
-// allocation overhead) and index_bytes_per_line (its place in the index of visible
-// lines, which comes from virtual memory).
+// Counters: load_layout_ms (open_ms) and read_ms per iteration, ratio = their quotient;
+// lines, heap_bytes_per_line (the heap the layout holds per display line: the record and
+// its share of the allocations) and index_bytes_per_line (its place in the index of
+// visible lines, which comes from virtual memory); layouts_per_opening (the layouts that
+// wrapped the whole text).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -122,6 +124,12 @@ long DisplayLineCount(const ViewerDocument* document) {
   return n;
 }
 
+// Small blocks and those the heap maps on their own.
+size_t HeapInUse() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void LoadAndLayoutAgainstRead(benchmark::State& state, const std::string& path) {
@@ -131,14 +139,14 @@ void LoadAndLayoutAgainstRead(benchmark::State& state, const std::string& path) 
   size_t heapBefore = 0, heapAfter = 0;
   for (auto _ : state) {
     LoadMessage(document, nullptr);  // the previous round's message goes outside the timing
-    heapBefore = mallinfo2().uordblks;
+    heapBefore = HeapInUse();
     auto t0 = Clock::now();
     PlainRead(path);
     auto t1 = Clock::now();
     LoadMessage(document, path.c_str());
     LayoutDocument(document, pane);
     auto t2 = Clock::now();
-    heapAfter = mallinfo2().uordblks;
+    heapAfter = HeapInUse();
     read += Milliseconds(t1 - t0);
     loadLayout += Milliseconds(t2 - t1);
     state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
@@ -159,6 +167,39 @@ BENCHMARK(LoadAndLayout20MiBOf80Columns)->UseManualTime()->Unit(benchmark::kMill
 
 void LoadAndLayoutOneMiBLineOfWords(benchmark::State& state) { LoadAndLayoutAgainstRead(state, OneLongLineMessage()); }
 BENCHMARK(LoadAndLayoutOneMiBLineOfWords)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// XRM_SHOWMESSAGE in a pane that shows nothing, so that its vertical bar is hidden: the
+// message's layout makes the bar appear, as at the message centre's start-up.
+void OpenInAnEmptyPane(benchmark::State& state, const std::string& path) {
+  HWND pane = Pane();
+  ViewerDocument* document = DocumentOf(pane);
+  double open = 0, read = 0;
+  DWORD layouts = 0;
+  for (auto _ : state) {
+    SendMessageA(pane, XRM_SHOWMESSAGE, 0, 0);
+    auto t0 = Clock::now();
+    PlainRead(path);
+    auto t1 = Clock::now();
+    DWORD before = document->completeLayouts;
+    SendMessageA(pane, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    auto t2 = Clock::now();
+    layouts += document->completeLayouts - before;
+    read += Milliseconds(t1 - t0);
+    open += Milliseconds(t2 - t1);
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = open / n;
+  state.counters["read_ms"] = read / n;
+  state.counters["ratio"] = open / read;
+  state.counters["layouts_per_opening"] = layouts / n;
+}
+
+void OpenInAnEmptyPane20MiBOf80Columns(benchmark::State& state) { OpenInAnEmptyPane(state, EightyColumnMessage()); }
+BENCHMARK(OpenInAnEmptyPane20MiBOf80Columns)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void OpenInAnEmptyPaneOneMiBLineOfWords(benchmark::State& state) { OpenInAnEmptyPane(state, OneLongLineMessage()); }
+BENCHMARK(OpenInAnEmptyPaneOneMiBLineOfWords)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The 20 MiB message laid out, the view at its largest position.
 HWND PaneAtTheEnd() {

@@ -38,6 +38,17 @@ struct MessagePart {
   DWORD base64;        // 1: its Content-Transfer-Encoding names base64
 };
 
+// Where the display lines live: blocks of records taken in order, so that a layout of
+// hundreds of thousands of lines costs a few allocations instead of one per line, and
+// the lines of one part lie side by side. A new layout takes the records again from the
+// first block; the blocks go back to the heap with the message.
+struct DisplayLineBlock;
+struct DisplayLineStore {
+  DisplayLineBlock* first;    // oldest block; none until a line is taken
+  DisplayLineBlock* current;  // the block lines are taken from
+  DWORD used;                 // records taken from the current block
+};
+
 struct ViewerDocument {
   MessagePart* parts;  // none while nothing is loaded
   DWORD textSize;      // bytes in text: the file's size
@@ -59,6 +70,11 @@ struct ViewerDocument {
   BYTE layoutDepth;
   // Wheel movement not yet worth a notch (fine-grained wheels send less than WHEEL_DELTA).
   LONG wheelRest;
+  DisplayLineStore lineStore;  // every part's display lines
+  // Layouts that wrapped the whole text: a layout that only found out that the bar must
+  // appear learns from it whether the pane's answer to the narrower client area wrapped
+  // the text for it.
+  DWORD completeLayouts;
 };
 
 // A document with the stock variable-pitch font and lines 10 pixels high, zero
@@ -70,11 +86,17 @@ void ClearDocument(ViewerDocument* document);
 // Releases everything and the record; the holder's reference becomes none.
 void DestroyDocument(ViewerDocument*& document);
 
-// Zero records (a part visible), or none when memory is exhausted.
+// Zero records (a part visible), or none when memory is exhausted. A display line comes
+// from the store and stays its until the store is emptied or released.
 MessagePart* NewMessagePart();
-DisplayLine* NewDisplayLine();
-// Release a whole chain (a part's lines with it); the head becomes none.
+DisplayLine* NewDisplayLine(DisplayLineStore& store);
+// Releases the whole chain of parts; the head becomes none. Their display lines belong
+// to the store.
 void FreeMessageParts(MessagePart*& head);
-void FreeDisplayLines(DisplayLine*& head);
+// Every line taken from the store counts as released; its blocks stay for the next
+// layout to take the records again.
+void EmptyDisplayLines(DisplayLineStore& store);
+// The blocks go back to the heap.
+void ReleaseDisplayLines(DisplayLineStore& store);
 // Release the index of visible lines; the display lines themselves stay.
 void FreeLineIndex(ViewerDocument* document);

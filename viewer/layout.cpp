@@ -2,6 +2,8 @@
 // line; the text after a part's last line end stays in an open line that is never shown.
 #include "viewer/layout.h"
 
+#include <limits>
+
 #include "viewer/line_width.h"
 
 namespace {
@@ -9,14 +11,10 @@ namespace {
 // Pixels kept free at the pane's right edge.
 constexpr LONG WrapMargin = 16;
 
-// The bytes the wrapping acts on; every other byte is just part of its line.
-constexpr struct ExaminedBytes {
-  bool is[256] = {};
-  constexpr ExaminedBytes() {
-    for (BYTE b : {BYTE{'\n'}, BYTE{'\t'}, BYTE{'\r'}, BYTE{' '}}) is[b] = true;
-  }
-  constexpr bool operator[](BYTE b) const { return is[b]; }
-} Examined;
+// The bytes the wrapping acts on; every other byte only adds its advance to its line.
+constexpr bool IsExamined(BYTE b) { return b == '\n' || b == '\t' || b == '\r' || b == ' '; }
+// What the scan adds for a byte the wrapping acts on: a mark, never an advance.
+constexpr int32_t ExaminedMark = -1;
 
 struct WrapState {
   ViewerDocument* document;
@@ -26,9 +24,12 @@ struct WrapState {
   bool textLineStart;  // the current line begins a line of the file, not a wrapped piece
   bool hasCandidate;
   DWORD candidate;    // the last blank at which the line may be wrapped
-  DWORD at;           // the offset being examined
+  int64_t width;      // of the current line from its start up to the byte examined
   LONG wrapWidth;
+  LONG mostVisible;   // the wrapping stops once more lines than this are visible
+  bool stopped;
   LineMeter meter;
+  int32_t step[256];  // per byte: its advance, or ExaminedMark
 };
 
 bool IsVisible(const WrapState& s, BYTE kind) {
@@ -39,21 +40,21 @@ bool IsVisible(const WrapState& s, BYTE kind) {
   }
 }
 
-// A line that was just begun at `start`.
+// A line that was just begun at `start`; its width so far is 0.
 void BeginLine(WrapState& s, DisplayLine* line, DWORD start) {
   line->start = start;
   line->kind = s.kind;
   line->visible = IsVisible(s, s.kind) ? 1 : 0;
-  if (line->visible) ++s.document->visibleLines;
+  if (line->visible && ++s.document->visibleLines > s.mostVisible) s.stopped = true;
   s.line = line;
   s.hasCandidate = false;
-  StartLine(s.meter, start, s.at);
+  s.width = 0;
 }
 
 // Appends a line begun at `start`, which begins a line of the file when `textLineStart`
 // is set. False when none can be created: the part's wrapping then ends where it stands.
 bool AppendLine(WrapState& s, DWORD start, bool textLineStart) {
-  DisplayLine* line = NewDisplayLine();
+  DisplayLine* line = NewDisplayLine(s.document->lineStore);
   if (!line) return false;
   s.line->next = line;
   s.textLineStart = textLineStart;
@@ -85,62 +86,92 @@ bool CloseLineAt(WrapState& s, DWORD k, Closing closing) {
 
 // A line as wide as the wrap width is not broken at its CR.
 bool AtCR(WrapState& s, DWORD i) {
-  bool tooWide = s.hasCandidate && !NarrowerThan(s.meter, i, int64_t{s.wrapWidth} + 1);
+  bool tooWide = s.hasCandidate && s.width > s.wrapWidth;
   if (tooWide && !CloseLineAt(s, s.candidate, Closing::AtWrap)) return false;
   return CloseLineAt(s, i, Closing::AtLineEnd);
 }
 
 // At a blank a width equal to the wrap width is too wide: the line is closed at the
-// break candidate, or at this blank when there is none.
+// break candidate, or at this blank when there is none. After a break at the candidate
+// the new line holds the word behind it, which is measured once more from the new
+// start, and this blank, which is no break candidate of the new line.
 bool AtBlank(WrapState& s, DWORD i) {
-  if (!NarrowerThan(s.meter, i, s.wrapWidth))
-    return CloseLineAt(s, s.hasCandidate ? s.candidate : i, Closing::AtWrap);
-  s.hasCandidate = true;
-  s.candidate = i;
+  if (s.width < s.wrapWidth) {
+    s.hasCandidate = true;
+    s.candidate = i;
+    s.width += s.meter.advance[BYTE{' '}];
+    return true;
+  }
+  if (!s.hasCandidate) return CloseLineAt(s, i, Closing::AtWrap);
+  const DWORD from = s.candidate + 1;
+  if (!CloseLineAt(s, s.candidate, Closing::AtWrap)) return false;
+  s.width = MeasureLine(s.meter, s.document->text + from, i - from) + s.meter.advance[BYTE{' '}];
   return true;
 }
 
 // One of the bytes the wrapping acts on. False when the part's wrapping ends here.
 bool ExamineByte(WrapState& s, DWORD i) {
-  s.at = i;
   switch (s.document->text[i]) {
     case '\n':  // skipped at the line's start, elsewhere a character of the line
-      if (i == s.line->start) {
+      if (i == s.line->start)
         s.line->start = i + 1;
-        StartLine(s.meter, i + 1, i + 1);
-      }
+      else
+        s.width += s.meter.advance[BYTE{'\n'}];
       return true;
-    case '\t': NoteTab(s.meter); return true;
+    case '\t': s.width = NextTabStop(s.width, s.meter.tabStep); return true;
     case '\r': return AtCR(s, i);
     default: return AtBlank(s, i);
   }
 }
 
+// Adds the advances of the bytes from i on up to the next byte the wrapping acts on and
+// gives its offset, or `end`. The width stays in a local: the text is bytes, which the
+// compiler must otherwise assume to alias it.
+DWORD AddAdvances(const WrapState& s, const BYTE* text, DWORD i, DWORD end, int64_t& width) {
+  int64_t w = width;
+  for (; i < end; ++i) {
+    int32_t step = s.step[text[i]];
+    if (step == ExaminedMark) break;
+    w += step;
+  }
+  width = w;
+  return i;
+}
+
 void WrapPart(WrapState& s, MessagePart* part) {
   s.part = part;
   if (part->base64) part->visible = (s.document->flags & ShowBase64) ? 1 : 0;
-  FreeDisplayLines(part->lines);
-  DisplayLine* first = NewDisplayLine();
+  DisplayLine* first = NewDisplayLine(s.document->lineStore);
   if (!first) return;
   part->lines = first;
-  s.at = part->start;
   s.textLineStart = true;
   BeginLine(s, first, part->start);
-  const CHAR* text = s.document->text;
-  for (DWORD i = part->start; i < part->end; ++i)
-    if (Examined[static_cast<BYTE>(text[i])] && !ExamineByte(s, i)) return;
+  const BYTE* text = reinterpret_cast<const BYTE*>(s.document->text);
+  for (DWORD i = part->start; !s.stopped; ++i) {
+    i = AddAdvances(s, text, i, part->end, s.width);
+    if (i >= part->end || !ExamineByte(s, i)) return;
+  }
 }
 
-void WrapParts(ViewerDocument* document, HDC dc, LONG clientWidth) {
+// Every part's lines anew. False when the wrapping stopped because more than
+// `mostVisible` lines were visible; the lines are then incomplete.
+bool WrapParts(ViewerDocument* document, HDC dc, LONG clientWidth, LONG mostVisible) {
   WrapState s{};
   s.document = document;
   s.wrapWidth = clientWidth - WrapMargin;
-  s.meter = NewLineMeter(dc, document->text);
+  s.mostVisible = mostVisible;
+  s.meter = NewLineMeter(dc);
+  for (int b = 0; b < 256; ++b) s.step[b] = IsExamined(static_cast<BYTE>(b)) ? ExaminedMark : s.meter.advance[b];
+  EmptyDisplayLines(document->lineStore);
+  for (MessagePart* part = document->parts; part; part = part->next) part->lines = nullptr;
   s.kind = MessageHeaderLine;
-  for (MessagePart* part = document->parts; part; part = part->next) {
+  for (MessagePart* part = document->parts; part && !s.stopped; part = part->next) {
     WrapPart(s, part);
     s.kind = PartHeaderLine;
   }
+  if (s.stopped) return false;
+  ++document->completeLayouts;
+  return true;
 }
 
 // The visible lines in display order. Without memory for it the lines stay as they are
@@ -165,6 +196,33 @@ void LayoutEmpty(ViewerDocument* document, HWND hwnd) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+enum class Extent { WholeText, UntilTheBarIsNeeded };
+
+// Wraps the text for a client area of that size in the document's font and sets the
+// line height, the page and, when the wrapping went through, the index. False when it
+// stopped, as asked, once more lines were visible than a page holds.
+bool WrapForClient(ViewerDocument* document, HWND hwnd, const RECT& client, Extent extent) {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ previousFont = SelectObject(dc, document->font);
+  document->lineHeight = HIWORD(GetTabbedTextExtentA(dc, "A", 1, 0, nullptr));
+  if (document->lineHeight == 0) document->lineHeight = 1;
+  document->pageLines = (client.bottom - client.top) / document->lineHeight;
+  document->visibleLines = 0;
+  FreeLineIndex(document);  // nothing refers to the lines while they are made anew
+  LONG mostVisible = extent == Extent::UntilTheBarIsNeeded ? document->pageLines : std::numeric_limits<LONG>::max();
+  bool complete = WrapParts(document, dc, client.right - client.left, mostVisible);
+  if (complete) BuildLineIndex(document);
+  SelectObject(dc, previousFont);
+  ReleaseDC(hwnd, dc);
+  return complete;
+}
+
+bool VerticalBarShown(HWND hwnd) {
+  int low = 0, high = 0;
+  GetScrollRange(hwnd, SB_VERT, &low, &high);
+  return high > low;
+}
+
 // Wrapping is not monotonic in the width: in a narrow pane the lines may fit once the bar
 // has narrowed the text, and no longer fit once hiding the bar has widened it again. The
 // layout for the width the bar leaves may run; one more inside that would only undo it.
@@ -180,6 +238,12 @@ struct LayoutDepth {
 
 }  // namespace
 
+// Showing or hiding the bar changes the client width, and the pane answers that size
+// change with a layout of its own, whose lines are the ones that stay. So while the bar
+// is hidden this layout only needs to learn whether the text needs it: it stops once one
+// line more than a page is visible, and the bar's appearing has the text wrapped once,
+// for the width the bar leaves. When no layout answers (the client area kept its size),
+// this one wraps the whole text for the width it began with.
 void LayoutDocument(ViewerDocument* document, HWND hwnd) {
   if (!document || document->layoutDepth >= MostNestedLayouts) return;
   LayoutDepth depth(document);
@@ -187,20 +251,16 @@ void LayoutDocument(ViewerDocument* document, HWND hwnd) {
     LayoutEmpty(document, hwnd);
     return;
   }
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ previousFont = SelectObject(dc, document->font);
   RECT client{};
   GetClientRect(hwnd, &client);
-  document->visibleLines = 0;
-  WrapParts(document, dc, client.right - client.left);
-  document->lineHeight = HIWORD(GetTabbedTextExtentA(dc, "A", 1, 0, nullptr));
-  if (document->lineHeight == 0) document->lineHeight = 1;
-  document->pageLines = (client.bottom - client.top) / document->lineHeight;
-  BuildLineIndex(document);
-  SelectObject(dc, previousFont);
-  ReleaseDC(hwnd, dc);
-  // Showing or hiding the bar changes the client width, and the pane answers that size
-  // change with a layout of its own; nothing of this layout is used after this call.
+  const bool answerFollows = document->layoutDepth < MostNestedLayouts && !VerticalBarShown(hwnd);
+  const DWORD layoutsBefore = document->completeLayouts;
+  bool complete =
+      WrapForClient(document, hwnd, client, answerFollows ? Extent::UntilTheBarIsNeeded : Extent::WholeText);
   SetScrollRange(hwnd, SB_VERT, 0, document->visibleLines - document->pageLines, TRUE);
+  if (!complete && document->completeLayouts == layoutsBefore) {
+    WrapForClient(document, hwnd, client, Extent::WholeText);
+    SetScrollRange(hwnd, SB_VERT, 0, document->visibleLines - document->pageLines, TRUE);
+  }
   InvalidateRect(hwnd, nullptr, TRUE);
 }

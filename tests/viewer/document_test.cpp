@@ -3,6 +3,8 @@
 // reports anything left behind).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "viewer/layout.h"
 #include "viewer/load_message.h"
 #include "viewer_fixture.h"
@@ -49,16 +51,23 @@ TEST_F(DocumentTest, NewRecordsHaveTheirInitialValues) {
   EXPECT_EQ(part->next, nullptr);
   EXPECT_EQ(part->lines, nullptr);
   EXPECT_EQ(part->start | part->end | part->base64, 0u);
-  DisplayLine* line = NewDisplayLine();
-  ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->next, nullptr);
-  EXPECT_EQ(line->start, 0u);
-  EXPECT_EQ(line->length, 0);
-  EXPECT_EQ(line->kind, BodyLine);
-  EXPECT_EQ(line->visible, 0);
-  part->lines = line;
   FreeMessageParts(part);
   EXPECT_EQ(part, nullptr);
+  // A record taken again after the store was emptied is as new as the first time.
+  DisplayLineStore store{};
+  for (int round = 0; round < 2; ++round) {
+    EmptyDisplayLines(store);
+    DisplayLine* line = NewDisplayLine(store);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->next, nullptr);
+    EXPECT_EQ(line->start, 0u);
+    EXPECT_EQ(line->length, 0);
+    EXPECT_EQ(line->kind, BodyLine);
+    EXPECT_EQ(line->visible, 0);
+    *line = DisplayLine{line, 7, 3, PartHeaderLine, 1};
+  }
+  ReleaseDisplayLines(store);
+  EXPECT_EQ(store.first, nullptr);
 }
 
 TEST_F(DocumentTest, ClearingReleasesTheMessageAndKeepsTheSwitchesAndFont) {
@@ -77,6 +86,7 @@ TEST_F(DocumentTest, ClearingReleasesTheMessageAndKeepsTheSwitchesAndFont) {
   EXPECT_TRUE(document->boundary.empty());
   EXPECT_EQ(document->lineIndex, nullptr);
   EXPECT_EQ(document->lineIndexCount, 0u);
+  EXPECT_EQ(document->lineStore.first, nullptr) << "the display lines go with the message";
   EXPECT_EQ(document->visibleLines, visible);
   EXPECT_EQ(document->pageLines, page);
   EXPECT_EQ(document->lineHeight, height);
@@ -109,14 +119,33 @@ TEST_F(DocumentTest, DestroyingReleasesEveryPartAndLine) {
   DestroyDocument(document);  // no document: nothing happens
 }
 
-TEST_F(DocumentTest, LongChainsAreReleasedWithoutRecursion) {
-  DisplayLine* head = nullptr;
-  for (int i = 0; i < 1000000; ++i) {
-    DisplayLine* line = NewDisplayLine();
-    line->next = head;
-    head = line;
+// The store hands out distinct records across its blocks, takes them again in the same
+// order after it was emptied, and releases them all (the sanitizer build reports a leak).
+TEST_F(DocumentTest, AMillionLinesComeFromTheStoreAndGoBackWithIt) {
+  const DWORD count = 1000000;
+  DisplayLineStore store{};
+  std::vector<DisplayLine*> taken;
+  for (DWORD i = 0; i < count; ++i) {
+    DisplayLine* line = NewDisplayLine(store);
+    ASSERT_NE(line, nullptr);
+    line->start = i;
+    taken.push_back(line);
   }
-  FreeDisplayLines(head);
+  for (DWORD i = 0; i < count; ++i) ASSERT_EQ(taken[i]->start, i) << "records overlap";
+  EmptyDisplayLines(store);
+  for (DWORD i = 0; i < count; ++i) ASSERT_EQ(NewDisplayLine(store), taken[i]) << "record " << i;
+  ReleaseDisplayLines(store);
+  EXPECT_EQ(store.first, nullptr);
+}
+
+TEST_F(DocumentTest, LongChainsOfPartsAreReleasedWithoutRecursion) {
+  MessagePart* head = nullptr;
+  for (int i = 0; i < 1000000; ++i) {
+    MessagePart* part = NewMessagePart();
+    part->next = head;
+    head = part;
+  }
+  FreeMessageParts(head);
   EXPECT_EQ(head, nullptr);
 }
 

@@ -280,15 +280,24 @@ TEST_F(LayoutTest, ALongRunAfterTheLastCRStaysUnshown) {
 }
 
 // Wrapping as the rules say with the width measured anew from the line's start at every
-// blank and CR: the oracle for the piecewise measuring.
+// blank and CR: the oracle for the wrapping's own measuring. A closed line longer than a
+// display line holds goes on in further lines. Pieces without tabs are measured with their
+// whole width; those with tabs only in texts where they stay narrower than 16 bits.
 std::vector<std::string> WrapMeasuringAnew(HDC dc, const std::string& text, LONG wrap) {
-  auto width = [&](size_t from, size_t to) {
-    return static_cast<LONG>(LOWORD(GetTabbedTextExtentA(dc, text.data() + from, static_cast<int>(to - from), 0, nullptr)));
+  auto width = [&](size_t from, size_t to) -> LONG {
+    std::string_view piece(text.data() + from, to - from);
+    if (piece.find('\t') != std::string_view::npos)
+      return LOWORD(GetTabbedTextExtentA(dc, piece.data(), static_cast<int>(piece.size()), 0, nullptr));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, piece.data(), static_cast<int>(piece.size()), &size);
+    return size.cx;
   };
   std::vector<std::string> lines;
   size_t start = 0;
   long candidate = -1;
   auto close = [&](size_t k) {
+    for (; k - start > MaxDisplayLineLength; start += MaxDisplayLineLength)
+      lines.push_back(text.substr(start, MaxDisplayLineLength));
     lines.push_back(text.substr(start, k - start));
     start = k + 1;
     candidate = -1;
@@ -306,6 +315,15 @@ std::vector<std::string> WrapMeasuringAnew(HDC dc, const std::string& text, LONG
       close(i);
     }
   }
+  return lines;
+}
+
+// The text of every display line of a message of one part, the open line at its end
+// left out.
+std::vector<std::string> ClosedLines(const ViewerDocument* document) {
+  std::vector<std::string> lines;
+  for (const DisplayLine* line = document->parts->lines; line && line->next; line = line->next)
+    lines.emplace_back(document->text + line->start, line->length);
   return lines;
 }
 
@@ -330,3 +348,128 @@ TEST_F(LayoutTest, PiecewiseMeasuringWrapsAsMeasuringAnewDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TrickyText {
+  const char* name;
+  std::string text;
+  bool everyWidth;  // short enough to be laid out at every pane width of the sweep
+};
+
+std::string EveryByteValue() {
+  std::string text;
+  for (int c = 1; c < 256; ++c) text += static_cast<char>(c);
+  return text + " " + text + "\r\n";
+}
+
+std::string WordsOfEveryLength() {
+  std::string text;
+  for (int n = 1; n <= 14; ++n) text += std::string(static_cast<size_t>(n), static_cast<char>('a' + n)) + (n % 3 ? " " : "  ");
+  return text + text + "\r\n" + text + "\r\n";
+}
+
+const TrickyText kTrickyTexts[] = {
+    {"tabs between words and runs of tabs", "ab\tc d\t\te f\tgh ij\t\t\tk l m\tn\r\n\tx\t\ty z\r\nq\t r\t \ts\r\n", true},
+    {"words of every length behind one and two blanks", WordsOfEveryLength(), true},
+    {"runs of blanks, at line starts and before CRs", "    a b     c      d \r\n  \r\n e   \r\n       \r\nf        g\r\n", true},
+    {"lines ended by CRs alone", "one two three four\rfive six seven\r\reight nine ten eleven twelve\r", true},
+    {"line feeds at line starts and inside lines", "\n\nab cd\n ef gh\r\n\n\nij kl\nmn op\n\r\n", true},
+    {"folded header lines", "DKIM-Signature: v=1; a=rsa-sha256;\r\n b=" + std::string(300, 'Q') +
+                                "\r\n\tfoo=bar baz qux\r\n name=\"" + std::string(90, 'n') + ".pdf\"\r\nTo: x\r\n\r\nbody\r\n",
+     true},
+    {"every byte value", EveryByteValue(), true},
+    {"words after the last CR", "x y\r\nlast words without an end, some of them wrapped", true},
+    {"runs of 65,535 characters, one more and twice as long",
+     "\r\n" + std::string(65535, 'a') + "\r\n" + std::string(65536, 'b') + " c\r\n" + std::string(131071, 'd') +
+         " e f\r\n" + std::string(65534, 'g') + " h\r\n",
+     false},
+};
+
+}  // namespace
+
+// The scan adds up the advances as it passes the bytes and measures a word again after a
+// break: on these texts, in both fonts and at every width of the sweep, its lines are
+// those of measuring anew at every blank and CR.
+TEST_F(LayoutTest, TheScanWrapsTrickyTextsAsMeasuringAnewDoes) {
+  const std::vector<int> fewWidths{0, 1, 17, 61, 237, 401};
+  std::vector<int> sweep;
+  for (int width = 0; width <= 260; ++width) sweep.push_back(width);
+  for (HGDIOBJ font : {GetStockObject(ANSI_VAR_FONT), static_cast<HGDIOBJ>(MonoFont(15))}) {
+    HDC dc = GetDC(parent);
+    HGDIOBJ previous = SelectObject(dc, font);
+    for (const TrickyText& t : kTrickyTexts) {
+      for (int wrap : t.everyWidth ? sweep : fewWidths) {
+        HWND pane = Pane(wrap + 16, 50);
+        SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+        Show(pane, t.text);
+        std::vector<std::string> expected = WrapMeasuringAnew(dc, t.text, wrap);
+        std::vector<std::string> lines = ClosedLines(Document(pane));
+        DestroyWindow(pane);
+        ASSERT_EQ(lines, expected) << t.name << ", wrap width " << wrap << "\n  actual   " << Joined(lines).substr(0, 2000)
+                                   << "\n  expected " << Joined(expected).substr(0, 2000);
+      }
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(parent, dc);
+  }
+}
+
+namespace {
+
+enum class Before { Nothing, ALongMessage };
+
+struct OpeningCase {
+  const char* name;
+  DWORD style;
+  Before before;
+  int textLines;             // lines of the message opened
+  DWORD layouts;             // layouts that wrapped the whole text
+};
+
+}  // namespace
+
+// Opening a message wraps its text once. While the bar is hidden the layout only finds
+// out whether the text needs it; the bar's appearing then has the text wrapped for the
+// width it leaves. The lines are those of the client width the pane ends with.
+TEST_F(LayoutTest, OpeningAMessageWrapsItsTextOnce) {
+  const DWORD withBar = WS_CHILD | WS_VISIBLE | WS_VSCROLL;
+  const OpeningCase cases[] = {
+      {"a long message in an empty pane: the bar appears", withBar, Before::Nothing, 200, 1},
+      {"a short message in an empty pane", withBar, Before::Nothing, 3, 1},
+      {"a long message after a long one: the bar stays", withBar, Before::ALongMessage, 200, 1},
+      {"a long message in a pane without a bar: the client area keeps its size", WS_CHILD | WS_VISIBLE,
+       Before::Nothing, 200, 1},
+      {"a short message after a long one: the bar goes, and the wider area is laid out too", withBar,
+       Before::ALongMessage, 3, 2},
+  };
+  HFONT font = MonoFont(16);
+  const int advance = Advance(font);
+  auto message = [](int lines) {
+    std::string text = "From: a\r\n\r\n";
+    for (int i = 0; i < lines; ++i) text += "aaaaa bbbbb cccc " + std::to_string(i) + "\r\n";
+    return text;
+  };
+  for (const OpeningCase& c : cases) {
+    HWND pane = Pane(14 * advance + 16, 160, c.style);
+    SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    if (c.before == Before::ALongMessage) Show(pane, message(300));
+    ViewerDocument* document = Document(pane);
+    const DWORD before = document->completeLayouts;
+    const std::string text = message(c.textLines);
+    Show(pane, text);
+    EXPECT_EQ(document->completeLayouts - before, c.layouts) << c.name;
+    RECT client{};
+    GetClientRect(pane, &client);
+    HDC dc = GetDC(pane);
+    SelectObject(dc, font);
+    std::vector<std::string> expected = WrapMeasuringAnew(dc, text, client.right - 16);
+    ReleaseDC(pane, dc);
+    EXPECT_EQ(ClosedLines(document), expected) << c.name << ", client width " << client.right;
+    EXPECT_EQ(document->lineIndexCount, static_cast<DWORD>(document->visibleLines)) << c.name;
+    int low = 0, high = 0;
+    GetScrollRange(pane, SB_VERT, &low, &high);
+    EXPECT_EQ(high, document->visibleLines - document->pageLines) << c.name;
+    DestroyWindow(pane);
+  }
+}

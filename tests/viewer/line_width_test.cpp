@@ -1,6 +1,6 @@
 // LineMeter against the platform's tabbed measurement of the whole line from its start:
-// equal at every blank, after new lines begun behind text already passed, and the
-// narrower-than answers with and without measuring.
+// equal for every piece of texts with tabs, runs of tabs and every byte value, both
+// measured at once and added up byte by byte as the wrapping does.
 #include <gtest/gtest.h>
 
 #include "viewer/line_width.h"
@@ -13,7 +13,6 @@ class LineWidthTest : public xrtest::ViewerTest {
   void SetUp() override {
     ViewerTest::SetUp();
     dc = GetDC(parent);
-    SelectObject(dc, GetStockObject(ANSI_VAR_FONT));  // uneven advances
   }
   void TearDown() override {
     ReleaseDC(parent, dc);
@@ -25,40 +24,33 @@ class LineWidthTest : public xrtest::ViewerTest {
   HDC dc = nullptr;
 };
 
-const std::string kText = "Wie\tbereits mitgeteilt,\t\tQRV ab 18 Uhr i\tW\x84hrend  der\tTest\tphase iii  MMM\t.";
-
-TEST_F(LineWidthTest, EqualsMeasuringAnewAtEveryBlank) {
-  for (DWORD start : {0u, 4u, 11u, 25u}) {
-    LineMeter meter = NewLineMeter(dc, kText.data());
-    StartLine(meter, start, start);
-    for (DWORD i = start; i < kText.size(); ++i) {
-      if (kText[i] == '\t') NoteTab(meter);
-      if (kText[i] != ' ') continue;
-      EXPECT_EQ(WidthUpTo(meter, i), Anew(kText, start, i)) << "line from " << start << " up to " << i;
-    }
-  }
+std::string EveryByte() {
+  std::string text;
+  for (int c = 1; c < 256; ++c) text += static_cast<char>(c);
+  return text + '\0' + "\tW";
 }
 
-TEST_F(LineWidthTest, ALineBegunBehindTheScanFindsItsTabs) {
-  const DWORD scanned = 60;
-  for (DWORD start = 0; start < scanned; ++start) {
-    LineMeter meter = NewLineMeter(dc, kText.data());
-    StartLine(meter, 0, 0);
-    WidthUpTo(meter, start);
-    StartLine(meter, start, scanned);  // as after a break at a blank passed earlier
-    EXPECT_EQ(WidthUpTo(meter, scanned), Anew(kText, start, scanned)) << "line from " << start;
-  }
-}
+const std::string kTexts[] = {
+    "Wie\tbereits mitgeteilt,\t\tQRV ab 18 Uhr i\tW\x84hrend  der\tTest\tphase iii  MMM\t.",
+    "\t\t\t\t\ti",
+    "iiiiiii\tl\t\tWWWWWWWWW\tx",
+    EveryByte(),
+};
 
-// Tabs advance further than the widest character does: a run of them is measured.
-TEST_F(LineWidthTest, NarrowerThanAnswersAsTheWidthDoes) {
-  for (const std::string& text : {kText, std::string("\t\t\t\t\ti")}) {
-    for (DWORD end = 1; end <= text.size(); ++end) {
-      LONG width = Anew(text, 0, end);
-      for (LONG limit : {width - 1, width, width + 1, width * 3 + 50}) {
-        LineMeter meter = NewLineMeter(dc, text.data());
-        StartLine(meter, 0, end);
-        EXPECT_EQ(NarrowerThan(meter, end, limit), width < limit) << "up to " << end << " limit " << limit;
+// Every start and end of a piece: a line may begin anywhere a break can put it.
+TEST_F(LineWidthTest, EqualsMeasuringAnewForEveryPiece) {
+  for (HGDIOBJ font : {GetStockObject(ANSI_VAR_FONT), static_cast<HGDIOBJ>(MonoFont(17))}) {
+    SelectObject(dc, font);
+    LineMeter meter = NewLineMeter(dc);
+    for (const std::string& text : kTexts) {
+      for (DWORD start = 0; start < text.size(); ++start) {
+        int64_t added = 0;
+        for (DWORD end = start; end <= text.size(); ++end) {
+          LONG anew = Anew(text, start, end);
+          ASSERT_EQ(MeasureLine(meter, text.data() + start, end - start), anew) << "from " << start << " to " << end;
+          ASSERT_EQ(added, anew) << "added up, from " << start << " to " << end;
+          if (end < text.size()) added = Advanced(meter, added, static_cast<BYTE>(text[end]));
+        }
       }
     }
   }
