@@ -29,7 +29,7 @@ constexpr size_t kBigMessage = 1 << 20;
 
 // Mean seconds per iteration of the last run of each benchmark, for the ratios.
 double g_scan = 0, g_plain = 0, g_summaries = 0, g_mark = 0, g_mark20 = 0, g_copy = 0, g_flushed_copy = 0,
-       g_flushed_copy20 = 0;
+       g_flushed_copy20 = 0, g_replace = 0, g_replace20 = 0;
 
 double seconds_per_iteration(benchmark::State& state, double total) {
   return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
@@ -279,11 +279,39 @@ void BM_FlushedCopy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
+// The least any crash-safe replacement costs: the same flushed copy, written into a new
+// file beside the target and renamed over it. Against an overwritten copy this is the
+// price of never leaving a cut file (a new file, its first blocks, the rename).
+void BM_FlushedReplacement(benchmark::State& state) {
+  const size_t size = static_cast<size_t>(state.range(0)) << 20;
+  std::string source = BigFolder() + "00000006", target = BigFolder() + "00000007";
+  std::string fresh = BigFolder() + "replacement";
+  WriteBytes(source, BigMessage(size));
+  WriteBytes(target, BigMessage(size));
+  static char block[65536];
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    HANDLE from = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE to = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    DWORD read = 0, written = 0;
+    while (ReadFile(from, block, sizeof block, &read, nullptr) && read) WriteFile(to, block, read, &written, nullptr);
+    FlushFileBuffers(to);
+    CloseHandle(from);
+    CloseHandle(to);
+    MoveFileExA(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  (state.range(0) == 1 ? g_replace : g_replace20) = seconds_per_iteration(state, total);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+
 BENCHMARK(BM_PlainHeaderLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SummariesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyFileContents1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlushedCopy)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FlushedReplacement)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MarkRead)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrintRatio(const char* what, double a, double b) {
@@ -301,6 +329,8 @@ int main(int argc, char** argv) {
   PrintRatio("MarkRead / CopyFileContents (1 MiB)", g_mark, g_copy);
   PrintRatio("MarkRead / one flushed copy (1 MiB)", g_mark, g_flushed_copy);
   PrintRatio("MarkRead / one flushed copy (20 MiB)", g_mark20, g_flushed_copy20);
+  PrintRatio("MarkRead / one flushed replacement (1 MiB)", g_mark, g_replace);
+  PrintRatio("MarkRead / one flushed replacement (20 MiB)", g_mark20, g_replace20);
   benchmark::Shutdown();
   return 0;
 }

@@ -37,7 +37,9 @@ HWND create_host_window(HINSTANCE instance) {
   wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   wc.lpszClassName = class_name;
   if (!RegisterClassA(&wc)) return nullptr;
-  HWND hwnd = CreateWindowExA(0, class_name, "xr-host", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+  // It never takes the activation, not even from a click: the keyboard belongs to the
+  // message centre, and the window only shows what the host is told.
+  HWND hwnd = CreateWindowExA(WS_EX_NOACTIVATE, class_name, "xr-host", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                               host_rect.left, host_rect.top, host_rect.right - host_rect.left,
                               host_rect.bottom - host_rect.top, nullptr, nullptr, instance, nullptr);
   if (!hwnd) {

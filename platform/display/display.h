@@ -25,6 +25,13 @@ struct TopLevel {
   std::string class_name;
 };
 
+// How a top-level window is to be shown.
+struct Showing {
+  int state = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_SHOWMINIMIZED
+  RECT normal{};              // its restored rectangle, screen coordinates
+  bool activate = true;       // false: shown without taking the activation
+};
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -33,7 +40,7 @@ class Display {
 
   virtual void create_window(const TopLevel& top, Surface& surface) = 0;
   virtual void destroy_window(HWND hwnd) = 0;
-  virtual void show_window(HWND hwnd, bool show, int show_command) = 0;
+  virtual void show_window(HWND hwnd, bool show, const Showing& how) = 0;
   virtual void move_window(HWND hwnd, const RECT& rect, const RECT& client) = 0;
   virtual void set_title(HWND hwnd, std::string_view title) = 0;
   virtual void set_icon(HWND hwnd, const ICONIMAGEA* icon) = 0;
@@ -44,9 +51,10 @@ class Display {
   virtual void present(HWND hwnd, const Surface& surface, const RECT& dirty) = 0;
 
   // Called when a message loop has nothing left to do. Waits for native input and pushes
-  // it into the input queue (input.h). Returns false when no input can ever arrive, so
-  // that a loop reports a deadlock instead of hanging.
-  virtual bool wait_input() = 0;
+  // it into the input queue (input.h), at most `timeout_ms` when that is not -1 (a timer
+  // is due then). Returns false when nothing can ever arrive, so that a loop reports a
+  // deadlock instead of hanging.
+  virtual bool wait_input(int timeout_ms) = 0;
   // Moves native input that has already arrived into the input queue, without waiting.
   virtual void poll_input() {}
 };

@@ -1,6 +1,6 @@
 // GetPrivateProfileStringA, GetPrivateProfileIntA and WritePrivateProfileStringA on our
 // own reader and writer. Nothing is cached: every call reads the file, every write
-// replaces it at once.
+// replaces it at once; the flush to the disk waits until the window system is idle.
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -117,7 +117,7 @@ extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LP
                                        : !value ? without_key(text, section, key)
                                                 : with_value(text, section, key, value);
   if (!updated || (existed && *updated == text.bytes())) return TRUE;
-  DWORD error = replace_file(fileName, *updated);
+  DWORD error = replace_file(fileName, *updated, Flush::later);
   if (error != ERROR_SUCCESS) return fail(error, FALSE);
   return TRUE;
 }

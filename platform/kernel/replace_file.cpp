@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "kernel/attributes.h"
 #include "kernel/errors.h"
@@ -39,17 +40,47 @@ UniqueFd create_sibling(const std::string& target, std::string& name) {
   return UniqueFd();
 }
 
-DWORD write_and_flush(int fd, std::string_view bytes) {
+DWORD write_and_flush(int fd, std::string_view bytes, Flush flush) {
   Transfer t = write_fully(fd, bytes.data(), bytes.size());
   if (t.error != ERROR_SUCCESS) return t.error;
   // A write that stored less than asked for would leave a cut file behind the rename.
   if (t.bytes != bytes.size()) return ERROR_DISK_FULL;
-  return flush_descriptor(fd);
+  return flush == Flush::now ? flush_descriptor(fd) : ERROR_SUCCESS;
+}
+
+void sync_path(const std::string& path, int flags) {
+  UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
+  if (fd) ::fsync(fd.get());
+}
+
+// The files (and their folders) replaced without a flush yet; flushed at exit at the
+// latest. Their text is on its place already, so these flushes are no steps of a change.
+class LaterFiles {
+ public:
+  ~LaterFiles() { flush(); }
+  void add(const std::string& path) { paths_.insert(path); }
+  void flush() {
+    std::set<std::string> folders;
+    for (const std::string& p : paths_) {
+      sync_path(p, O_RDONLY);
+      folders.insert(std::string(folder_of(p)));
+    }
+    for (const std::string& f : folders) sync_path(f, O_RDONLY | O_DIRECTORY);
+    paths_.clear();
+  }
+
+ private:
+  std::set<std::string> paths_;
+};
+
+LaterFiles& later_files() {
+  static LaterFiles files;
+  return files;
 }
 
 }  // namespace
 
-DWORD replace_file(const std::string& path, std::string_view bytes) {
+DWORD replace_file(const std::string& path, std::string_view bytes, Flush flush) {
   std::string target = followed(path);
   struct stat old {};
   bool existed = ::stat(target.c_str(), &old) == 0;
@@ -59,15 +90,20 @@ DWORD replace_file(const std::string& path, std::string_view bytes) {
   if (!fd) return error_for_path(errno, target);
   if (existed) take_mode_and_owner(fd.get(), old);
   else ::fchmod(fd.get(), 0666 & ~creation_mask());
-  DWORD error = write_and_flush(fd.get(), bytes);
+  DWORD error = write_and_flush(fd.get(), bytes, flush);
   if (error == ERROR_SUCCESS && fd.close() != 0) error = error_from_errno(errno, ERROR_WRITE_FAULT);
   if (error == ERROR_SUCCESS) error = rename_entry(temp.c_str(), target.c_str(), true);
   if (error != ERROR_SUCCESS) {
     ::unlink(temp.c_str());
     return error;
   }
-  flush_folder_of(target);
+  if (flush == Flush::later)
+    later_files().add(target);
+  else
+    flush_folder_of(target);
   return ERROR_SUCCESS;
 }
+
+void flush_later_files() { later_files().flush(); }
 
 }  // namespace platform::kernel

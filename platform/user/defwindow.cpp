@@ -96,10 +96,15 @@ LRESULT sys_key_down(Window* w, WPARAM vk) {
   return 0;
 }
 
+// The focus goes to the window itself, or back to the window that had it when another
+// program took the keyboard.
 LRESULT activate_message(Window* w, WPARAM wp) {
   if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
     HWND focus = GetFocus();
-    if (focus != w->hwnd && !is_descendant(w->hwnd, focus)) SetFocus(w->hwnd);
+    if (focus != w->hwnd && !is_descendant(w->hwnd, focus)) {
+      HWND restore = focus_to_restore(w->hwnd);
+      SetFocus(restore ? restore : w->hwnd);
+    }
   }
   return 0;
 }
@@ -108,7 +113,7 @@ LRESULT mouse_activate(Window* w, WPARAM wp, LPARAM lp) {
   if (w->is_child()) {
     if (LRESULT r = send(w->parent, WM_MOUSEACTIVATE, wp, lp)) return r;
   }
-  return MA_ACTIVATE;
+  return (w->ex_style & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
 }
 
 // Tests watch which messages reach default processing.

@@ -1,6 +1,7 @@
 // Activation of top-level windows, the keyboard focus and the mouse capture, with the
 // platform's notifications (WM_ACTIVATE, WM_KILLFOCUS before WM_SETFOCUS,
-// WM_CAPTURECHANGED), and what happens to them when windows go away.
+// WM_CAPTURECHANGED), what happens to them when windows go away, and when another
+// program has the keyboard for a while.
 #include "user/focus.h"
 
 #include "user/window.h"
@@ -11,6 +12,11 @@ namespace {
 HWND g_focus = nullptr;
 HWND g_active = nullptr;
 HWND g_capture = nullptr;
+// While another program has the keyboard: the window that was active and its focus, as
+// the platform keeps a thread's focus while the thread is in the background.
+HWND g_left_active = nullptr;
+HWND g_left_focus = nullptr;
+HWND g_restoring = nullptr;
 
 bool inside(HWND hwnd, HWND root) { return hwnd && (hwnd == root || is_descendant(root, hwnd)); }
 
@@ -40,6 +46,7 @@ void activate(HWND top, int how) {
   if (!w || w->is_child()) return;
   raise_top_level(top);
   if (g_active == top) return;
+  g_left_active = g_left_focus = nullptr;
   HWND old = g_active;
   g_active = top;
   // The window losing activation still has the focus while it hears of it.
@@ -62,14 +69,39 @@ void activate_another(HWND leaving) {
     activate(w->owner, WA_ACTIVE);
     return;
   }
+  // Windows that never take the activation from a click are not given it when another goes.
   for (HWND h : top_levels()) {
     Window* t = find(h);
-    if (h != leaving && can_activate(t) && !(t->ex_style & WS_EX_TOOLWINDOW)) {
+    if (h != leaving && can_activate(t) && !(t->ex_style & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE))) {
       activate(h, WA_ACTIVE);
       return;
     }
   }
   change_focus(nullptr);
+}
+
+void deactivate_for_other_program() {
+  HWND old = g_active;
+  if (!old || !find(old)) return;
+  HWND focus = g_focus;
+  g_active = nullptr;
+  send(old, WM_NCACTIVATE, FALSE, 0);
+  send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);  // no window of ours is next
+  change_focus(nullptr);
+  g_left_active = old;
+  g_left_focus = focus;
+}
+
+void activate_from_display(HWND top) {
+  HWND restore = (top == g_left_active && g_left_focus && inside(g_left_focus, top)) ? g_left_focus : nullptr;
+  g_restoring = restore;
+  activate(top, WA_ACTIVE);
+  g_restoring = nullptr;
+}
+
+HWND focus_to_restore(HWND top) {
+  Window* w = find(g_restoring);
+  return (w && inside(g_restoring, top) && really_visible(w) && w->enabled) ? g_restoring : nullptr;
 }
 
 void release_focus_and_capture(HWND hwnd) {
@@ -92,12 +124,13 @@ void disabling_window(HWND hwnd) {
 }
 
 void forget_window(HWND hwnd) {
+  if (g_left_active == hwnd || g_left_focus == hwnd) g_left_active = g_left_focus = nullptr;
   if (g_focus == hwnd) g_focus = nullptr;
   if (g_active == hwnd) g_active = nullptr;
   if (g_capture == hwnd) g_capture = nullptr;
 }
 
-void reset_focus() { g_focus = g_active = g_capture = nullptr; }
+void reset_focus() { g_focus = g_active = g_capture = g_left_active = g_left_focus = g_restoring = nullptr; }
 
 }  // namespace platform::user
 

@@ -126,8 +126,14 @@ void expose_in_parent(Window* w, const RECT& r) {
   }
 }
 
+Showing showing_of(const Window* w) { return Showing{w->show_state, w->normal_rect, w->activate_on_show}; }
+
+// Set while a window takes a position the display reported: the display has that in hand.
+bool g_state_from_display = false;
+
 void update_top_level(Window* w, bool resized) {
   if (resized) w->surface->resize(width(w->rect), height(w->rect));
+  if (g_state_from_display) return;
   TopLevel t = describe_top_level(w);
   display().move_window(w->hwnd, t.rect, t.client);
 }
@@ -159,7 +165,9 @@ void set_position(Window* w, int x, int y, int cx, int cy, UINT flags) {
   RECT old_client = w->client;
   w->client = compute_client(w);
   if (!w->is_child() && (moved || resized)) update_top_level(w, resized);
-  if (!w->is_child() && shown_changed) display().show_window(hwnd, w->visible(), w->show_state);
+  // A window being destroyed stays on the screen until its display window goes.
+  if (!w->is_child() && shown_changed && !(w->closing && !w->visible()))
+    display().show_window(hwnd, w->visible(), showing_of(w));
   if (!(flags & SWP_NOREDRAW) && (moved || resized || shown_changed || (flags & SWP_FRAMECHANGED))) {
     expose_in_parent(w, old);
     if (w->visible()) invalidate_all(w);
@@ -179,6 +187,7 @@ using namespace platform::user;
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
   Window* w = find(hwnd);
   if (!w || hwnd == desktop()) return FALSE;
+  if (flags & SWP_SHOWWINDOW) w->activate_on_show = !(flags & SWP_NOACTIVATE);
   set_position(w, x, y, cx, cy, flags);
   if ((flags & SWP_SHOWWINDOW) && !(flags & SWP_NOACTIVATE) && (w = find(hwnd)) && !w->is_child())
     activate(hwnd, WA_ACTIVE);
@@ -194,17 +203,58 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
 namespace platform::user {
 namespace {
 
-void set_show_state(Window* w, int state) {
-  if (w->show_state == state) return;
+// The state alone; a window leaving the normal state keeps its rectangle as the one to
+// restore to. A minimised window that was maximised is maximised again when restored.
+bool change_show_state(Window* w, int state) {
+  if (w->show_state == state) return false;
   if (w->show_state == SW_SHOWNORMAL) w->normal_rect = w->rect;
+  if (state == SW_SHOWMINIMIZED) w->restore_to_maximized = w->show_state == SW_SHOWMAXIMIZED;
   w->show_state = state;
   w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
   if (state == SW_SHOWMAXIMIZED) w->style |= WS_MAXIMIZE;
   if (state == SW_SHOWMINIMIZED) w->style |= WS_MINIMIZE;
-  // A window on the screen is maximised, restored or minimised through the display, so
-  // that a window manager knows its state; a hidden one learns it when it is shown.
-  if (!w->is_child() && w->visible()) display().show_window(w->hwnd, true, state);
+  return true;
 }
+
+// A window on the screen is maximised, restored or minimised through the display, so
+// that a window manager knows its state; a hidden one learns it when it is shown.
+void tell_display_state(Window* w) {
+  if (!w->is_child() && w->visible()) display().show_window(w->hwnd, true, showing_of(w));
+}
+
+void set_show_state(Window* w, int state) {
+  if (change_show_state(w, state)) tell_display_state(w);
+}
+
+}  // namespace
+
+void take_position(Window* w, const RECT& r) {
+  g_state_from_display = true;
+  set_position(w, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  g_state_from_display = false;
+}
+
+void take_show_state(Window* w, int state, const RECT& rect) {
+  HWND hwnd = w->hwnd;
+  RECT old_client = w->client;
+  RECT r = rect;
+  // Minimising moves nothing: a move that came with it finished the state before.
+  if (state == SW_SHOWMINIMIZED && !IsRectEmpty(&r)) {
+    take_position(w, r);
+    if (!(w = find(hwnd))) return;
+    r = RECT{0, 0, 0, 0};
+  }
+  bool changed = change_show_state(w, state);
+  // Without a rectangle of its own the state comes first: a restored window is back at its
+  // normal rectangle, the window manager's move follows.
+  take_position(w, !IsRectEmpty(&r) ? r : state == SW_SHOWNORMAL ? w->normal_rect : w->rect);
+  // Every change of state is told, also one that leaves the size as it was (minimising).
+  if (changed && (w = find(hwnd)) && w->created && width(old_client) == width(w->client) &&
+      height(old_client) == height(w->client))
+    notify_size(w);
+}
+
+namespace {
 
 RECT target_rect(Window* w) {
   if (w->show_state == SW_SHOWMAXIMIZED && !w->is_child()) {
@@ -251,6 +301,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
     return TRUE;
   }
   if (!w->is_child()) set_show_state(w, state_for(command, w));
+  w->activate_on_show = activates(command) && !(w->ex_style & WS_EX_NOACTIVATE);
   if (!was_visible) {
     send(w, WM_SHOWWINDOW, TRUE, 0);
     if (!(w = find(hwnd))) return FALSE;
@@ -264,6 +315,16 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
 }
 
 // ---------------------------------------------------------------- placement
+
+BOOL WINAPI IsZoomed(HWND hwnd) {
+  Window* w = find(hwnd);
+  return w && w->show_state == SW_SHOWMAXIMIZED;
+}
+
+BOOL WINAPI IsIconic(HWND hwnd) {
+  Window* w = find(hwnd);
+  return w && w->show_state == SW_SHOWMINIMIZED;
+}
 
 BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* p) {
   Window* w = find(hwnd);
@@ -285,11 +346,14 @@ BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* p) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  w->restore_to_maximized = (p->flags & WPF_RESTORETOMAXIMIZED) != 0;
   int command = static_cast<int>(p->showCmd);
-  if (!w->is_child() && command != SW_HIDE) set_show_state(w, state_for(command == SW_SHOW ? SW_SHOWNORMAL : command, w));
+  // The state first, then the normal rectangle, so that the display learns both at once.
+  bool changed = !w->is_child() && command != SW_HIDE &&
+                 change_show_state(w, state_for(command == SW_SHOW ? SW_SHOWNORMAL : command, w));
+  w->restore_to_maximized = (p->flags & WPF_RESTORETOMAXIMIZED) != 0;
   const RECT& n = p->rcNormalPosition;
   w->normal_rect = RECT{held_position(n.left), held_position(n.top), held_position(n.right), held_position(n.bottom)};
+  if (changed) tell_display_state(w);
   if (command == SW_HIDE) {
     if (w->show_state == SW_SHOWNORMAL) {
       RECT r = w->normal_rect;

@@ -3,6 +3,7 @@
 // window under the pointer, with hit testing, activation, cursors and double clicks.
 //
 // Sections: raw queue | key state | keyboard | mouse | window-manager events | API
+#include <algorithm>
 #include <array>
 #include <deque>
 
@@ -216,26 +217,33 @@ void convert_window_event(const input::Event& e, std::deque<MSG>& out) {
       if (w->enabled) out.push_back(MSG{e.window, WM_SYSCOMMAND, SC_CLOSE, 0, e.time, g_cursor});
       break;
     case input::Event::configured:
-      set_position(w, e.rect.left, e.rect.top, e.rect.right - e.rect.left, e.rect.bottom - e.rect.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      if (!w->is_child()) take_position(w, e.rect);
+      break;
+    case input::Event::state_changed:
+      if (!w->is_child()) take_show_state(w, e.show_state, e.rect);
       break;
     case input::Event::focus_in:
       if (w->enabled)
-        activate(e.window, WA_ACTIVE);
+        activate_from_display(e.window);
       else if (HWND popup = enabled_popup_of(e.window))
         activate(popup, WA_ACTIVE);
       break;
     case input::Event::focus_out:
       // Another program took the keyboard: an open menu or drop-down list closes, as a
-      // click elsewhere would close it.
+      // click elsewhere would close it, and our windows are inactive until it comes back.
       if (Window* held = top_level_of(find(GetCapture())); held && (held->ex_style & WS_EX_TOOLWINDOW))
         ReleaseCapture();
+      deactivate_for_other_program();
       break;
     case input::Event::expose:
       if (w->surface) display().present(e.window, *w->surface, RECT{0, 0, w->surface->width, w->surface->height});
       break;
     default: break;
   }
+}
+
+bool is_focus_report(const input::Event& e) {
+  return e.kind == input::Event::focus_in || e.kind == input::Event::focus_out;
 }
 
 }  // namespace
@@ -247,6 +255,9 @@ bool convert_input(std::deque<MSG>& out) {
   while (out.size() == before && !g_raw.empty()) {
     input::Event e = g_raw.front();
     g_raw.pop_front();
+    // Only the latest word of the display on the focus counts: acting on an older one
+    // would move the activation back and forth.
+    if (is_focus_report(e) && std::any_of(g_raw.begin(), g_raw.end(), is_focus_report)) continue;
     switch (e.kind) {
       case input::Event::key_down:
       case input::Event::key_up: convert_key(e, out); break;

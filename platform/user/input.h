@@ -18,6 +18,7 @@ struct Event {
     wheel,
     close_request,   // the window manager asks a top-level window to close
     configured,      // the window manager moved or resized a top-level window
+    state_changed,   // ... or maximised, restored or minimised it (and put it at `rect`)
     focus_in,        // the window manager gave a top-level window the focus
     focus_out,
     expose,          // a top-level window must be shown again from its surface
@@ -32,7 +33,8 @@ struct Event {
   int wheel_delta = 0;   // multiples of 120
   POINT pt{0, 0};        // screen coordinates of mouse events
   HWND window = nullptr; // the top-level window of window-manager events
-  RECT rect{0, 0, 0, 0}; // new window rectangle of `configured`
+  RECT rect{0, 0, 0, 0}; // new window rectangle of `configured` and `state_changed` (empty: not known)
+  int show_state = 0;    // SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_SHOWMINIMIZED
   DWORD time = 0;        // milliseconds; 0 takes GetTickCount()
 };
 

@@ -1,13 +1,16 @@
 // The thread's message queue: posted messages in FIFO order, sent messages run at once,
-// and retrieval in the platform's order: posted, input, quit, paint. A loop with nothing
-// to retrieve waits on the display, after the testing hook has had its turn.
+// and retrieval in the platform's order: posted, input, quit, paint, timers. A loop with
+// nothing to retrieve waits on the display (until the next timer is due), after the
+// testing hook has had its turn.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 
 #include "display/display.h"
+#include "kernel/replace_file.h"
 #include "user/input.h"
 #include "user/queue.h"
+#include "user/timer.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -66,19 +69,21 @@ bool peek(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
       return true;
     }
   }
-  return false;
+  return take_due_timer([&](const MSG& m) { return matches(m, hwnd, lo, hi); }, remove, out);
 }
 
 [[noreturn]] void deadlock() {
   std::fprintf(stderr,
                "platform: a message loop waits for input and none can arrive "
-               "(headless display, no test input left)\n");
+               "(headless display, no test input and no timer left)\n");
   std::abort();
 }
 
-// Gives the testing hook, then the display, a chance to supply input.
+// Gives the testing hook, then the display, a chance to supply input. Settings written
+// meanwhile are flushed first, while nobody waits for the program.
 void wait_for_input() {
   present_all();
+  kernel::flush_later_files();
   if (g_wait_hook && g_hook_depth == 0) {
     ++g_hook_depth;
     WaitHook hook = g_wait_hook;
@@ -86,14 +91,14 @@ void wait_for_input() {
     --g_hook_depth;
     if (!queue_idle()) return;
   }
-  if (!display().wait_input()) deadlock();
+  if (!display().wait_input(next_timer_in())) deadlock();
 }
 
 }  // namespace
 
 bool queue_idle() {
   display().poll_input();
-  return g_posted.empty() && g_input.empty() && !raw_input_pending() && !g_quit && !paint_pending();
+  return g_posted.empty() && g_input.empty() && !raw_input_pending() && !g_quit && !paint_pending() && !timer_due();
 }
 
 void set_wait_hook(WaitHook hook) { g_wait_hook = std::move(hook); }
@@ -105,6 +110,7 @@ void reset_queue() {
   g_quit_code = 0;
   g_wait_hook = nullptr;
   reset_input();
+  reset_timers();
 }
 
 LRESULT send(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -163,11 +169,18 @@ DWORD WINAPI GetQueueStatus(UINT flags) {
   if (!g_posted.empty()) now |= QS_POSTMESSAGE;
   if (!g_input.empty() || raw_input_pending()) now |= QS_KEY | QS_MOUSEBUTTON;
   if (paint_pending()) now |= QS_PAINT;
+  if (timer_due()) now |= QS_TIMER;
   now &= flags;
   return (now << 16) | now;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+  // A timer's procedure is called instead of the window's; only procedures of live timers
+  // are, so that a WM_TIMER posted with some lParam calls nothing.
+  if (msg && msg->message == WM_TIMER && is_timer_proc(msg->lParam)) {
+    reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    return 0;
+  }
   if (!msg || !msg->hwnd) return 0;
   Window* w = find(msg->hwnd);
   return w ? send(w, msg->message, msg->wParam, msg->lParam) : 0;

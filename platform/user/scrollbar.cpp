@@ -1,6 +1,7 @@
 // The scroll bars of windows with WS_VSCROLL or WS_HSCROLL: range and position kept
 // inside the range, hidden while the range is empty, drawn in the frame, and the mouse
-// tracking that sends WM_VSCROLL/WM_HSCROLL with the platform's codes.
+// tracking that sends WM_VSCROLL/WM_HSCROLL with the platform's codes, repeating while an
+// arrow or the track is held.
 #include <algorithm>
 
 #include "user/window.h"
@@ -10,6 +11,12 @@ namespace {
 
 constexpr int kArrow = 16;
 constexpr int kThumb = 16;
+// A held arrow or track scrolls again after about the keyboard's delay, then at a steady
+// rate, as the platform's scroll bars do.
+constexpr UINT kRepeatDelay = 400;
+constexpr UINT kRepeatInterval = 50;
+// The tracking loop's own timer on the window; it never outlives the loop.
+constexpr UINT_PTR kRepeatTimer = 0xFFFFFFF0u;
 
 struct Parts {
   int start, end;            // the bar's extent along its axis
@@ -89,9 +96,10 @@ int position_for_thumb(const Parts& p, const ScrollBar& bar, int thumb_start) {
 }
 
 // Waits for the release of the button (or Escape), dispatching everything else; mouse
-// moves go to `on_move` in the frame's coordinates along the bar's axis.
-template <typename OnMove>
-void track(Window* w, bool vertical, OnMove on_move) {
+// moves go to `on_move` at the point in the frame's coordinates, the loop's timer to
+// `on_timer`.
+template <typename OnMove, typename OnTimer>
+void track(Window* w, OnMove on_move, OnTimer on_timer) {
   HWND hwnd = w->hwnd;
   SetCapture(hwnd);
   push_modal(hwnd);
@@ -106,7 +114,11 @@ void track(Window* w, bool vertical, OnMove on_move) {
     if (m.hwnd == hwnd && (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP)) {
       POINT c{GET_X_LPARAM(m.lParam) + cw->client.left, GET_Y_LPARAM(m.lParam) + cw->client.top};
       if (m.message == WM_LBUTTONUP) break;
-      on_move(axis(c, vertical));
+      on_move(c);
+      continue;
+    }
+    if (m.hwnd == hwnd && m.message == WM_TIMER && m.wParam == kRepeatTimer) {
+      on_timer();
       continue;
     }
     if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) break;
@@ -114,8 +126,44 @@ void track(Window* w, bool vertical, OnMove on_move) {
     DispatchMessageA(&m);
     if (GetCapture() != hwnd) break;
   }
+  if (find(hwnd)) KillTimer(hwnd, kRepeatTimer);
   pop_modal();
   if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+int code_at(const Parts& p, int at) {
+  return at < p.track_start ? SB_LINEUP
+         : at >= p.track_end ? SB_LINEDOWN
+         : (p.thumb >= 0 && at < p.thumb) ? SB_PAGEUP
+                                          : SB_PAGEDOWN;
+}
+
+// Whether a frame point is over the part that `code` scrolls with, for the bar as it is
+// now: a page part ends at the thumb, which moves towards the pointer as it pages.
+bool over_part(Window* w, bool vertical, int code, POINT frame_point) {
+  RECT r = vertical ? vscroll_rect(w) : hscroll_rect(w);
+  if (!PtInRect(&r, frame_point)) return false;
+  Parts p = layout(r, vertical ? w->vscroll : w->hscroll, vertical);
+  int at = axis(frame_point, vertical);
+  bool on_thumb = p.thumb >= 0 && at >= p.thumb && at < p.thumb + kThumb;
+  return !on_thumb && code_at(p, at) == code;
+}
+
+// An arrow or a page part held down: the press has scrolled once; the part scrolls again
+// while the button stays down and the pointer is over it.
+void track_repeating(Window* w, bool vertical, int code, POINT frame_point) {
+  HWND hwnd = w->hwnd;
+  POINT pointer = frame_point;
+  bool repeating = false;
+  SetTimer(hwnd, kRepeatTimer, kRepeatDelay, nullptr);
+  track(
+      w, [&](POINT p) { pointer = p; },
+      [&] {
+        if (!repeating) SetTimer(hwnd, kRepeatTimer, kRepeatInterval, nullptr);
+        repeating = true;
+        Window* cw = find(hwnd);
+        if (cw && over_part(cw, vertical, code, pointer)) send_scroll(cw, vertical, code, 0);
+      });
 }
 
 }  // namespace
@@ -143,24 +191,24 @@ void track_scroll_bar(Window* w, bool vertical, POINT screen) {
     int grab = at - p.thumb;
     int last = bar.pos;
     set_tracking(w, vertical, true, last);
-    track(w, vertical, [&](int pos_on_axis) {
-      Window* cw = find(hwnd);
-      if (!cw) return;
-      int pos = position_for_thumb(p, vertical ? cw->vscroll : cw->hscroll, pos_on_axis - grab);
-      if (pos == last) return;
-      last = pos;
-      set_tracking(cw, vertical, true, pos);
-      send_scroll(cw, vertical, SB_THUMBTRACK, pos);
-    });
+    track(
+        w,
+        [&](POINT point) {
+          Window* cw = find(hwnd);
+          if (!cw) return;
+          int pos = position_for_thumb(p, vertical ? cw->vscroll : cw->hscroll, axis(point, vertical) - grab);
+          if (pos == last) return;
+          last = pos;
+          set_tracking(cw, vertical, true, pos);
+          send_scroll(cw, vertical, SB_THUMBTRACK, pos);
+        },
+        [] {});
     if (Window* cw = find(hwnd)) send_scroll(cw, vertical, SB_THUMBPOSITION, last);
     if (Window* cw = find(hwnd)) set_tracking(cw, vertical, false, 0);
   } else {
-    int code = at < p.track_start ? SB_LINEUP
-               : at >= p.track_end ? SB_LINEDOWN
-               : (p.thumb >= 0 && at < p.thumb) ? SB_PAGEUP
-                                                : SB_PAGEDOWN;
+    int code = code_at(p, at);
     send_scroll(w, vertical, code, 0);
-    if (find(hwnd)) track(find(hwnd), vertical, [](int) {});
+    if (Window* cw = find(hwnd)) track_repeating(cw, vertical, code, POINT{screen.x - o.x, screen.y - o.y});
   }
   if (Window* cw = find(hwnd)) send_scroll(cw, vertical, SB_ENDSCROLL, 0);
 }

@@ -7,8 +7,10 @@
 
 #include "core/handle_table.h"
 #include "display/display.h"
+#include "kernel/replace_file.h"
 #include "user/class_table.h"
 #include "user/focus.h"
+#include "user/timer.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -237,8 +239,14 @@ void destroy_tree(HWND hwnd) {
   send(w, WM_NCDESTROY, 0, 0);
   w = find_even_destroying(hwnd);
   forget_window(hwnd);
+  forget_timers_of(hwnd);
   if (w->menu && !w->is_child()) DestroyMenu(w->menu);
-  if (!w->is_child()) display().destroy_window(hwnd);
+  if (!w->is_child()) {
+    // What the window saved as it went is on the disk before the window leaves the
+    // screen, so a program that ends with it ends as its window goes.
+    kernel::flush_later_files();
+    display().destroy_window(hwnd);
+  }
   unlink(w);
   if (w->cls) --w->cls->windows;
   table().remove(handle_value(hwnd));
@@ -262,6 +270,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
   if (w->destroying) return TRUE;
   if (!w->is_child()) destroy_owned(hwnd);
   if (!(w = find(hwnd))) return TRUE;
+  w->closing = true;
   if (w->visible()) {
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -65,9 +65,11 @@ struct Window {
   bool enabled = true;
   bool created = false;   // WM_CREATE has been answered: size changes now notify
   bool destroying = false;
+  bool closing = false;   // DestroyWindow has begun: the display's window goes with it
   int show_state = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
   RECT normal_rect{};              // the restored rectangle of a top-level window
   bool restore_to_maximized = false;
+  bool activate_on_show = true;    // the latest show asked for the activation
 
   std::unique_ptr<Surface> surface;  // top-level windows only
 
@@ -96,6 +98,12 @@ RECT client_rect_on_screen(Window* w);
 void recalc_client(Window* w);     // from style, menu and scroll bars; sends WM_SIZE when it changed
 // Moves/sizes as SetWindowPos does, with the platform's notifications.
 void set_position(Window* w, int x, int y, int cx, int cy, UINT flags);
+// The window manager moved a top-level window, or maximised, restored or minimised it and
+// put it at `rect` (empty: not known yet): the window takes that as its own doing,
+// without asking the display again - a report the display has moved on from would undo
+// what came after it.
+void take_position(Window* w, const RECT& rect);
+void take_show_state(Window* w, int state, const RECT& rect);
 // Positions are held to +-2^24 and sizes to 0 .. 2^24, whatever a caller asks for, so
 // that no sum or difference the geometry takes of them, nested windows included, leaves
 // the range of an int.

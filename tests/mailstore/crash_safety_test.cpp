@@ -264,7 +264,8 @@ TEST_F(CrashTest, AProfileWrite) {
       EXPECT_EQ(text, now) << when;
     }
         });
-    EXPECT_GE(deaths, 3) << "the write, the flush and the rename";
+    // The flush of settings comes later, once a burst of them is written.
+    EXPECT_GE(deaths, 2) << "the write and the rename";
   }
 }
 

@@ -307,6 +307,33 @@ TEST_F(Combo, TheOpenListScrollsWithItsScrollBarAndStaysOpen) {
   EXPECT_EQ(selection(c), 1) << "the item now at the top";
 }
 
+TEST_F(Combo, TheOpenListsArrowRepeatsWhileHeld) {
+  HWND c = make(numbered(60));
+  t::click(c, POINT{30, 10});
+  t::run_until_idle();
+  HWND list = open_list(c);
+  ASSERT_NE(list, nullptr);
+  RECT r{};
+  GetWindowRect(list, &r);
+  const POINT arrow{r.right - 9, r.bottom - 9};
+  // The arrow's tracking loop waits for the button; a timer of the test wakes it on time.
+  UINT_PTR alarm = SetTimer(nullptr, 0, 10, nullptr);
+  DWORD pressed = GetTickCount();
+  t::set_wait_hook([&] {
+    if (GetTickCount() - pressed >= 1000) t::mouse_up_screen(arrow);
+  });
+  t::mouse_move_screen(arrow);
+  t::mouse_down_screen(arrow);
+  t::run_until_idle();
+  t::set_wait_hook(nullptr);
+  KillTimer(nullptr, alarm);
+  EXPECT_TRUE(dropped(c)) << "scrolling keeps the list open";
+  EXPECT_GE(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 10) << "a second on the arrow scrolls many rows, not one";
+  t::press(VK_ESCAPE);
+  t::run_until_idle();
+  EXPECT_FALSE(dropped(c));
+}
+
 TEST_F(Combo, FocusLeavingClosesTheListAlsoThroughASubclass) {
   static WNDPROC combo_proc = nullptr;
   static HWND next_focus = nullptr;

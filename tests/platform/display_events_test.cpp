@@ -1,6 +1,8 @@
 // What the window system tells the display and takes from it: a visible window's change
-// of show state reaches the display (so a window manager can maximise it), and a focus
-// taken by another program closes an open drop-down list.
+// of show state reaches the display (so a window manager can maximise it) with its
+// normal rectangle and whether it takes the activation; a window manager's maximising,
+// restoring and minimising are the window's own; a focus taken by another program
+// closes an open drop-down list, deactivates, and coming back restores the focus.
 #include <vector>
 
 #include "display/display.h"
@@ -8,18 +10,21 @@
 #include "user/input.h"
 
 namespace t = platform::testing;
+using xrtest::Recorder;
 
 namespace {
 
-// The headless display, noting the show commands it is given.
+// The headless display, noting the show requests it is given.
 class NotingDisplay final : public platform::Display {
  public:
-  explicit NotingDisplay(std::vector<int>* shows) : m_shows(shows) {}
   std::string_view name() const override { return "noting"; }
   SIZE desktop_size() const override { return SIZE{1024, 768}; }
   void create_window(const platform::TopLevel&, platform::Surface&) override {}
   void destroy_window(HWND) override {}
-  void show_window(HWND, bool show, int command) override { m_shows->push_back(show ? command : SW_HIDE); }
+  void show_window(HWND, bool show, const platform::Showing& how) override {
+    shows.push_back(show ? how.state : SW_HIDE);
+    showings.push_back(how);
+  }
   void move_window(HWND, const RECT&, const RECT&) override {}
   void set_title(HWND, std::string_view) override {}
   void set_icon(HWND, const ICONIMAGEA*) override {}
@@ -27,10 +32,10 @@ class NotingDisplay final : public platform::Display {
   void set_focus(HWND) override {}
   void set_capture(HWND, bool) override {}
   void present(HWND, const platform::Surface&, const RECT&) override {}
-  bool wait_input() override { return false; }
+  bool wait_input(int) override { return false; }
 
- private:
-  std::vector<int>* m_shows;
+  std::vector<int> shows;
+  std::vector<platform::Showing> showings;
 };
 
 class DisplayEvents : public xrtest::WindowTest {
@@ -39,11 +44,30 @@ class DisplayEvents : public xrtest::WindowTest {
     xrtest::WindowTest::TearDown();
     platform::set_display(platform::make_headless_display());
   }
+  // Lives until the fixture puts the headless display back.
+  NotingDisplay& noting() {
+    auto d = std::make_unique<NotingDisplay>();
+    NotingDisplay& ref = *d;
+    platform::set_display(std::move(d));
+    return ref;
+  }
 };
 
+void push(platform::input::Event::Kind kind, HWND h, int state = 0, RECT rect = {}) {
+  platform::input::Event e;
+  e.kind = kind;
+  e.window = h;
+  e.show_state = state;
+  e.rect = rect;
+  platform::input::push(e);
+}
+
+bool same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 TEST_F(DisplayEvents, ShowStateChangesOfAVisibleWindowReachTheDisplay) {
-  std::vector<int> shows;
-  platform::set_display(std::make_unique<NotingDisplay>(&shows));
+  std::vector<int>& shows = noting().shows;
   HWND h = top(10, 10, 300, 200);
   ShowWindow(h, SW_MAXIMIZE);
   ShowWindow(h, SW_RESTORE);
@@ -67,6 +91,141 @@ TEST_F(DisplayEvents, FocusTakenElsewhereClosesAnOpenList) {
   t::run_until_idle();
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+}
+
+TEST_F(DisplayEvents, TheDisplayLearnsTheNormalRectangleAndWhetherAShowActivates) {
+  std::vector<platform::Showing>& how = noting().showings;
+  HWND quiet = top(10, 10, 300, 200, WS_OVERLAPPEDWINDOW);
+  ShowWindow(quiet, SW_SHOWNOACTIVATE);
+  HWND never = CreateWindowExA(WS_EX_NOACTIVATE, "Recorder", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                               nullptr, instance(), nullptr);
+  ShowWindow(never, SW_SHOW);
+  HWND h = top(10, 10, 300, 200);
+  WINDOWPLACEMENT p{};
+  p.length = sizeof p;
+  p.showCmd = SW_SHOWMAXIMIZED;
+  p.rcNormalPosition = RECT{40, 30, 440, 330};
+  SetWindowPlacement(h, &p);
+  ASSERT_EQ(how.size(), 4u);
+  EXPECT_FALSE(how[0].activate) << "SW_SHOWNOACTIVATE";
+  EXPECT_FALSE(how[1].activate) << "WS_EX_NOACTIVATE";
+  EXPECT_TRUE(how[2].activate);
+  EXPECT_EQ(how[3].state, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(same(how[3].normal, RECT{40, 30, 440, 330})) << "the placement's, told with the state";
+}
+
+TEST_F(DisplayEvents, TheWindowManagersStatesAreTheWindowsOwn) {
+  std::vector<int>& shows = noting().shows;
+  const RECT normal{50, 40, 450, 340}, screen{0, 0, 1024, 768}, none{0, 0, 0, 0};
+  struct Row {
+    const char* name;
+    int state;
+    RECT rect;
+    WPARAM size_code;
+    BOOL zoomed, iconic;
+    UINT placement_command;
+  } rows[] = {
+      {"maximised", SW_SHOWMAXIMIZED, screen, SIZE_MAXIMIZED, TRUE, FALSE, SW_SHOWMAXIMIZED},
+      {"minimised from there", SW_SHOWMINIMIZED, screen, SIZE_MINIMIZED, FALSE, TRUE, SW_SHOWMINIMIZED},
+      {"maximised again", SW_SHOWMAXIMIZED, screen, SIZE_MAXIMIZED, TRUE, FALSE, SW_SHOWMAXIMIZED},
+      {"restored", SW_SHOWNORMAL, normal, SIZE_RESTORED, FALSE, FALSE, SW_SHOWNORMAL},
+      {"minimised", SW_SHOWMINIMIZED, normal, SIZE_MINIMIZED, FALSE, TRUE, SW_SHOWMINIMIZED},
+      {"restored again", SW_SHOWNORMAL, normal, SIZE_RESTORED, FALSE, FALSE, SW_SHOWNORMAL},
+      // The manager may set the state before it moves the window (an empty rectangle).
+      {"maximised, the size still to come", SW_SHOWMAXIMIZED, none, SIZE_MAXIMIZED, TRUE, FALSE, SW_SHOWMAXIMIZED},
+      {"its size", SW_SHOWMAXIMIZED, screen, SIZE_MAXIMIZED, TRUE, FALSE, SW_SHOWMAXIMIZED},
+      {"restored before the move: at the normal rectangle", SW_SHOWNORMAL, none, SIZE_RESTORED, FALSE, FALSE,
+       SW_SHOWNORMAL},
+  };
+  HWND h = top(normal.left, normal.top, 400, 300);
+  t::run_until_idle();
+  shows.clear();
+  RECT previous = normal;
+  for (const Row& row : rows) {
+    Recorder::clear();
+    push(platform::input::Event::state_changed, h, row.state, row.rect);
+    t::run_until_idle();
+    std::vector<WPARAM> sizes;
+    for (const auto& r : Recorder::log())
+      if (r.hwnd == h && r.msg == WM_SIZE) sizes.push_back(r.wp);
+    EXPECT_EQ(sizes, (std::vector<WPARAM>{row.size_code})) << row.name;
+    EXPECT_EQ(IsZoomed(h), row.zoomed) << row.name;
+    EXPECT_EQ(IsIconic(h), row.iconic) << row.name;
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    ASSERT_TRUE(GetWindowPlacement(h, &p));
+    EXPECT_EQ(p.showCmd, row.placement_command) << row.name;
+    EXPECT_TRUE(same(p.rcNormalPosition, normal)) << row.name << ": the last normal rectangle";
+    RECT r{};
+    GetWindowRect(h, &r);
+    RECT expected = row.rect;
+    if (IsRectEmpty(&expected)) expected = row.state == SW_SHOWNORMAL ? normal : previous;
+    EXPECT_TRUE(same(r, expected)) << row.name;
+    previous = r;
+  }
+  EXPECT_TRUE(shows.empty()) << "nothing was asked of the display again";
+}
+
+TEST_F(DisplayEvents, MinimisedFromMaximisedRestoresToMaximised) {
+  HWND h = top(50, 40, 400, 300);
+  push(platform::input::Event::state_changed, h, SW_SHOWMAXIMIZED, RECT{0, 0, 1024, 768});
+  push(platform::input::Event::state_changed, h, SW_SHOWMINIMIZED, RECT{0, 0, 1024, 768});
+  t::run_until_idle();
+  WINDOWPLACEMENT p{};
+  p.length = sizeof p;
+  GetWindowPlacement(h, &p);
+  EXPECT_EQ(p.flags & WPF_RESTORETOMAXIMIZED, static_cast<UINT>(WPF_RESTORETOMAXIMIZED));
+  ShowWindow(h, SW_RESTORE);
+  EXPECT_TRUE(IsZoomed(h));
+}
+
+TEST_F(DisplayEvents, AnotherProgramsFocusDeactivatesAndTheFocusComesBack) {
+  HWND h = top(10, 10, 300, 200);
+  HWND edit = child(h, 5, 5, 100, 20);
+  SetFocus(edit);
+  t::run_until_idle();
+  Recorder::clear();
+  push(platform::input::Event::focus_out, h);
+  t::run_until_idle();
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+  std::vector<UINT> seen = Recorder::messages(nullptr, {WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS});
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_ACTIVATE, WM_KILLFOCUS})) << Recorder::names(seen);
+  Recorder::clear();
+  push(platform::input::Event::focus_in, h);
+  t::run_until_idle();
+  EXPECT_EQ(GetActiveWindow(), h);
+  EXPECT_EQ(GetFocus(), edit) << "back to the window that had it";
+  seen = Recorder::messages(nullptr, {WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS});
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_ACTIVATE, WM_SETFOCUS})) << Recorder::names(seen);
+}
+
+TEST_F(DisplayEvents, OnlyTheLatestFocusReportCounts) {
+  HWND a = top(10, 10, 300, 200);
+  HWND b = top(400, 10, 300, 200);
+  HWND c = top(10, 300, 300, 200);
+  t::run_until_idle();
+  Recorder::clear();
+  push(platform::input::Event::focus_in, a);
+  push(platform::input::Event::focus_out, a);
+  push(platform::input::Event::focus_in, b);
+  t::run_until_idle();
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_TRUE(Recorder::messages(a, {WM_ACTIVATE}).empty()) << "the window the focus passed through";
+  EXPECT_EQ(Recorder::messages(c, {WM_ACTIVATE}).size(), 1u) << "only the one losing the activation";
+}
+
+TEST_F(DisplayEvents, AWindowThatNeverActivatesIsPassedOver) {
+  HWND main = top(10, 10, 300, 200);
+  HWND never = CreateWindowExA(WS_EX_NOACTIVATE, "Recorder", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 10, 200,
+                               100, nullptr, nullptr, instance(), nullptr);
+  SetActiveWindow(main);
+  t::click(never, POINT{50, 30});
+  t::run_until_idle();
+  EXPECT_EQ(GetActiveWindow(), main) << "a click does not activate it";
+  EXPECT_FALSE(Recorder::messages(never, {WM_LBUTTONDOWN}).empty()) << "but it gets the click";
+  DestroyWindow(main);
+  EXPECT_EQ(GetActiveWindow(), nullptr) << "nor does the closing of the active window";
 }
 
 }  // namespace

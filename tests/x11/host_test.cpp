@@ -6,70 +6,13 @@
 #include <set>
 #include <string>
 
+#include "host_fixture.h"
 #include "support/fixtures.h"
-#include "x11_harness.h"
 
 namespace xrtest::x11 {
 namespace {
 
 namespace fs = std::filesystem;
-
-class HostOnX11 : public ::testing::Test {
- protected:
-  // A copy of xr-host with `library` beside it as libxr.so.
-  std::string install(const std::string& library) {
-    fs::path bin = fs::path(dir_.path()) / "bin";
-    fs::create_directories(bin);
-    fs::copy_file(XR_BIN_DIR "/xr-host", bin / "xr-host", fs::copy_options::overwrite_existing);
-    fs::copy_file(fs::path(XR_BIN_DIR) / library, bin / "libxr.so", fs::copy_options::overwrite_existing);
-    return (bin / "xr-host").string();
-  }
-
-  // A working copy of the demo store.
-  std::string demo_copy(const std::string& name) {
-    fs::path base = fs::path(dir_.path()) / name;
-    fs::copy(XR_SOURCE_DIR "/demo", base, fs::copy_options::recursive);
-    return base.string();
-  }
-
-  std::string environment() const { return "env XDG_DATA_HOME=" + dir_.path() + "data "; }
-
-  // A headless run of `host` with a key script; the status, and the output in `said`.
-  int headless(const std::string& host, const std::string& base, const std::string& keys, std::string* said = nullptr) {
-    Output r = run(environment() + "XR_DISPLAY=headless " + host + " --headless --base " + base + " --keys '" + keys +
-                       "'",
-                   60);
-    if (said) *said = r.out;
-    return r.status;
-  }
-
-  // Waits until the X window shows the client part of the headless picture (the whole
-  // window: frame 4, caption 19); the pixels still unlike it then.
-  int unlike_headless(unsigned long id, const Picture& headless) {
-    int differing = -1;
-    pump_until(
-        [&] {
-          Picture shot;
-          if (!screenshot(id, &shot) || shot.width != headless.width - 8 || shot.height != headless.height - 27)
-            return false;
-          differing = 0;
-          for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x) differing += shot.at(x, y) != headless.at(x + 4, y + 23);
-          return differing == 0;
-        },
-        10000);
-    return differing;
-  }
-
-  // The window may be gone before xdotool sends the releases of Alt+x; it then fails and
-  // leaves Alt held in the server, which would reach the next test.
-  static void end_with_alt_x(unsigned long id) {
-    run("xdotool key --window " + hex(id) + " alt+x 2>/dev/null");
-    run("xdotool keyup Alt_L x");
-  }
-
-  TempDir dir_;
-};
 
 TEST_F(HostOnX11, AStandInShowsItsWindowTakesKeysAndEndsOnAltX) {
   if (!fs::exists(XR_BIN_DIR "/xr-host") || !fs::exists(XR_BIN_DIR "/libxrtest_standin.so"))
@@ -100,27 +43,6 @@ TEST_F(HostOnX11, AStandInShowsItsWindowTakesKeysAndEndsOnAltX) {
 }
 
 // ---------------------------------------------------------------- the real message centre
-
-// The message files of a store (mail/FOLDER/NNNNNNNN), by path below the base, that
-// carry the read mark.
-std::set<std::string> read_messages(const std::string& base) {
-  std::set<std::string> read;
-  for (const auto& e : fs::recursive_directory_iterator(fs::path(base) / "mail")) {
-    std::string name = e.path().filename().string();
-    if (!e.is_regular_file() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (read_file(e.path().string()).find("Status: Read") != std::string::npos)
-      read.insert(fs::relative(e.path(), base).string());
-  }
-  return read;
-}
-
-class MessageCentreOnX11 : public HostOnX11 {
- protected:
-  void SetUp() override {
-    if (!fs::exists(XR_BIN_DIR "/libxr.so")) GTEST_SKIP() << "libxr.so has not been built yet";
-  }
-  const std::string host_ = XR_BIN_DIR "/xr-host";
-};
 
 TEST_F(MessageCentreOnX11, KeysThroughTheServerDoWhatTheyDoHeadless) {
   // The reference: the same keys on the headless display, and the same start without them.

@@ -2,14 +2,18 @@
 # Runs a command against an Xvfb server of its own: starts Xvfb on a free display number
 # (-displayfd), exports DISPLAY, runs the command with a time limit and stops the server
 # again, also when the command fails or is interrupted. Exit 77 (skipped) without Xvfb.
-#   run_under_xvfb.sh [--without-shm] COMMAND [ARGS...]
+#   run_under_xvfb.sh [--without-shm] [--screen WIDTHxHEIGHT] COMMAND [ARGS...]
 set -uo pipefail
 
 extensions=()
-if [ "${1:-}" = "--without-shm" ]; then
-  extensions=(-extension MIT-SHM)
-  shift
-fi
+screen=1024x768
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --without-shm) extensions=(-extension MIT-SHM); shift ;;
+    --screen) screen=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "run_under_xvfb.sh: Xvfb is not installed (scripts/deps installs it); skipping" >&2
   exit 77
@@ -29,7 +33,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "${extensions[@]}" \
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp "${extensions[@]}" \
   3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 

@@ -1,6 +1,7 @@
 // With a window manager (x11_probe's): framed windows stay where the layer put them, the
 // manager's moves and resizes reach the layer in root coordinates, activation goes
-// through _NET_ACTIVE_WINDOW, and a maximised window takes the manager's rectangle.
+// through _NET_ACTIVE_WINDOW (also to a manager that only offers the focus with
+// WM_TAKE_FOCUS), and a maximised window takes the manager's rectangle.
 #include <string>
 
 #include "x11_harness.h"
@@ -8,8 +9,9 @@
 namespace xrtest::x11 {
 namespace {
 
-class Managed : public X11Test {
+class ManagerTest : public X11Test {
  protected:
+  explicit ManagerTest(bool offers_focus) : wm_(offers_focus) {}
   void SetUp() override {
     X11Test::SetUp();
     ASSERT_TRUE(wm_.running()) << "x11_probe wm did not start";
@@ -21,7 +23,34 @@ class Managed : public X11Test {
     return r;
   }
 
+  // Two windows; the layer activates the first, which then has the server's focus.
+  void activating_gives_the_focus() {
+    HWND a = window("one", 50, 50, 300, 200);
+    window("two", 400, 50, 300, 200);
+    unsigned long a_id = find_window("one");
+    ASSERT_NE(a_id, 0u);
+    pump_for(100);
+    SetActiveWindow(a);
+    EXPECT_TRUE(pump_until([&] { return focused_window() == a_id; }));
+    EXPECT_NE(run("xprop -root _PROBE_ACTIVATED").out.find(hex(a_id)), std::string::npos)
+        << "the manager was asked";
+    EXPECT_EQ(GetActiveWindow(), a);
+  }
+
   WindowManager wm_;
+};
+
+class Managed : public ManagerTest {
+ protected:
+  Managed() : ManagerTest(false) {}
+};
+
+// A manager that gives the focus to clients taking part in WM_TAKE_FOCUS only by
+// offering it: the layer takes the offer, and a window a modal loop has disabled hands
+// the focus on to its modal window.
+class OfferingManager : public ManagerTest {
+ protected:
+  OfferingManager() : ManagerTest(true) {}
 };
 
 TEST_F(Managed, AFramedWindowStaysWhereTheLayerPutIt) {
@@ -59,18 +88,7 @@ TEST_F(Managed, TheManagersMovesAndResizesReachTheLayer) {
   EXPECT_EQ(rect(h).top, 300 - 23);
 }
 
-TEST_F(Managed, ActivationGoesThroughTheManager) {
-  HWND a = window("one", 50, 50, 300, 200);
-  window("two", 400, 50, 300, 200);
-  unsigned long a_id = find_window("one");
-  ASSERT_NE(a_id, 0u);
-  pump_for(100);
-  SetActiveWindow(a);
-  EXPECT_TRUE(pump_until([&] { return focused_window() == a_id; }));
-  EXPECT_NE(run("xprop -root _PROBE_ACTIVATED").out.find(hex(a_id)), std::string::npos)
-      << "the manager was asked";
-  EXPECT_EQ(GetActiveWindow(), a);
-}
+TEST_F(Managed, ActivationGoesThroughTheManager) { activating_gives_the_focus(); }
 
 TEST_F(Managed, AMaximisedWindowTakesTheManagersRectangle) {
   HWND h = window("maximised", 50, 50, 300, 200, WS_OVERLAPPEDWINDOW);
@@ -85,6 +103,22 @@ TEST_F(Managed, AMaximisedWindowTakesTheManagersRectangle) {
     return r.left == want.left && r.top == want.top && r.right == want.right && r.bottom == want.bottom;
   })) << rect(h).left << "," << rect(h).top << " " << rect(h).right << "," << rect(h).bottom;
   EXPECT_NE(GetWindowLongA(h, GWL_STYLE) & WS_MAXIMIZE, 0);
+}
+
+TEST_F(OfferingManager, TheOfferedFocusIsTaken) { activating_gives_the_focus(); }
+
+TEST_F(OfferingManager, ADisabledWindowHandsTheFocusToItsModalWindow) {
+  HWND owner = window("owner", 50, 50, 300, 200);
+  HWND modal = window("modal", 100, 100, 200, 120, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, owner);
+  window("elsewhere", 500, 50, 200, 150);
+  unsigned long owner_id = find_window("owner"), modal_id = find_window("modal");
+  ASSERT_NE(owner_id, 0u);
+  ASSERT_NE(modal_id, 0u);
+  EnableWindow(owner, FALSE);
+  pump_for(100);
+  ASSERT_EQ(run("xdotool windowactivate " + hex(owner_id)).status, 0);  // as a click on its frame would
+  EXPECT_TRUE(pump_until([&] { return focused_window() == modal_id; }));
+  EXPECT_EQ(GetActiveWindow(), modal);
 }
 
 }  // namespace

@@ -294,9 +294,11 @@ void ForeignWindow::close() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-WindowManager::WindowManager() {
+WindowManager::WindowManager(bool take_focus) {
   int out = -1;
-  pid_ = spawn({XR_BIN_DIR "/x11_probe", "wm"}, &out, &commands_);
+  std::vector<std::string> argv{XR_BIN_DIR "/x11_probe", "wm"};
+  if (take_focus) argv.push_back("take-focus");
+  pid_ = spawn(argv, &out, &commands_);
   if (pid_ < 0) return;
   pollfd p{out, POLLIN, 0};
   std::string line;
@@ -325,6 +327,43 @@ void WindowManager::move(unsigned long client, int x, int y) {
 
 void WindowManager::close(unsigned long client) {
   EXPECT_EQ(run(std::string(XR_BIN_DIR "/x11_probe close ") + hex(client)).status, 0);
+}
+
+Openbox::Openbox() {
+  if (run("command -v openbox").status != 0) return;
+  // A settings folder of its own, so that a user's openbox settings never reach the tests.
+  char folder[] = "/tmp/xr-openbox-XXXXXX";
+  if (!mkdtemp(folder)) return;
+  home_ = folder;
+  // Its notes about menus a desktop would have go nowhere.
+  pid_ = spawn({"/bin/sh", "-c", "exec env XDG_CONFIG_HOME='" + home_ + "' XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >/dev/null 2>&1"},
+               nullptr, nullptr);
+  // It names itself on the root window before it manages windows; a window mapped in
+  // between stays unmapped. Ready is when a window of another client is managed.
+  bool ready = pump_until([] { return run("wmctrl -m 2>/dev/null | grep -q Openbox").status == 0; }, 10000) &&
+               pump_until(
+                   [] {
+                     static int serial = 0;
+                     std::string title = "openbox-ready-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+                     int probe = spawn({"/bin/sh", "-c", "exec xlogo -geometry 10x10+0+0 -title " + title + " 2>/dev/null"},
+                                       nullptr, nullptr);
+                     bool managed = pump_until(
+                         [&] { return run("wmctrl -l 2>/dev/null | grep -q ' " + title + "$'").status == 0; }, 500);
+                     stop(probe);
+                     return managed;
+                   },
+                   15000);
+  if (!ready) {
+    stop(pid_);
+    pid_ = -1;
+  }
+}
+
+Openbox::~Openbox() {
+  stop(pid_);
+  // The manager's check window goes with it; tests after this one see a bare server.
+  pump_until([] { return run("wmctrl -m >/dev/null 2>&1").status != 0; }, 5000);
+  if (!home_.empty()) run("rm -rf '" + home_ + "'");
 }
 
 // ---------------------------------------------------------------- fixture

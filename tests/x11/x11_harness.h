@@ -35,6 +35,7 @@ class Process {
   Process& operator=(const Process&) = delete;
   // Waits for the end while pumping our queue; the exit status, or -1 after the time.
   int wait(int milliseconds);
+  int pid() const { return pid_; }
 
  private:
   int pid_ = -1;
@@ -85,10 +86,11 @@ class ForeignWindow {
   unsigned long id_ = 0;
 };
 
-// The small window manager of x11_probe, running while the object lives.
+// The small window manager of x11_probe, running while the object lives. With
+// `take_focus` it offers the focus with WM_TAKE_FOCUS to the clients that take part in it.
 class WindowManager {
  public:
-  WindowManager();
+  explicit WindowManager(bool take_focus = false);
   ~WindowManager();
   bool running() const { return pid_ > 0; }
   // Moves a managed window the way a user's drag would (client position in root coordinates).
@@ -99,6 +101,21 @@ class WindowManager {
  private:
   int pid_ = -1;
   int commands_ = -1;  // the manager's stdin
+};
+
+// Openbox, the window manager from Debian, with its packaged settings, running while the
+// object lives; running() is false when it is not installed (scripts/deps installs it).
+class Openbox {
+ public:
+  Openbox();
+  ~Openbox();
+  Openbox(const Openbox&) = delete;
+  Openbox& operator=(const Openbox&) = delete;
+  bool running() const { return pid_ > 0; }
+
+ private:
+  int pid_ = -1;
+  std::string home_;
 };
 
 // ---- the fixture

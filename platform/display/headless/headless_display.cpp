@@ -1,6 +1,8 @@
 // The headless display: a 1024 x 768 virtual desktop whose windows live only as
-// surfaces in memory. It has no input of its own; tests inject it.
+// surfaces in memory. It has no input of its own; tests inject it. Nothing but a timer
+// can happen while it waits, so the time until the timer passes at once.
 #include "display/display.h"
+#include "kernel/clock.h"
 
 namespace platform {
 namespace {
@@ -11,7 +13,7 @@ class HeadlessDisplay final : public Display {
   SIZE desktop_size() const override { return SIZE{1024, 768}; }
   void create_window(const TopLevel&, Surface&) override {}
   void destroy_window(HWND) override {}
-  void show_window(HWND, bool, int) override {}
+  void show_window(HWND, bool, const Showing&) override {}
   void move_window(HWND, const RECT&, const RECT&) override {}
   void set_title(HWND, std::string_view) override {}
   void set_icon(HWND, const ICONIMAGEA*) override {}
@@ -19,7 +21,11 @@ class HeadlessDisplay final : public Display {
   void set_focus(HWND) override {}
   void set_capture(HWND, bool) override {}
   void present(HWND, const Surface&, const RECT&) override {}
-  bool wait_input() override { return false; }
+  bool wait_input(int timeout_ms) override {
+    if (timeout_ms < 0) return false;
+    kernel::skip_clock(static_cast<DWORD>(timeout_ms));
+    return true;
+  }
 };
 
 }  // namespace

@@ -51,6 +51,7 @@ Atoms intern_all(::Display* d) {
   Atoms a{};
   a.wm_protocols = intern(d, "WM_PROTOCOLS");
   a.wm_delete_window = intern(d, "WM_DELETE_WINDOW");
+  a.wm_take_focus = intern(d, "WM_TAKE_FOCUS");
   a.wm_state = intern(d, "WM_STATE");
   a.utf8_string = intern(d, "UTF8_STRING");
   a.net_wm_name = intern(d, "_NET_WM_NAME");
@@ -60,8 +61,10 @@ Atoms intern_all(::Display* d) {
   a.net_wm_state = intern(d, "_NET_WM_STATE");
   a.net_wm_state_maximized_vert = intern(d, "_NET_WM_STATE_MAXIMIZED_VERT");
   a.net_wm_state_maximized_horz = intern(d, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  a.net_wm_state_hidden = intern(d, "_NET_WM_STATE_HIDDEN");
   a.net_active_window = intern(d, "_NET_ACTIVE_WINDOW");
   a.net_supporting_wm_check = intern(d, "_NET_SUPPORTING_WM_CHECK");
+  a.net_wm_user_time = intern(d, "_NET_WM_USER_TIME");
   a.net_wm_window_type = intern(d, "_NET_WM_WINDOW_TYPE");
   a.net_wm_window_type_normal = intern(d, "_NET_WM_WINDOW_TYPE_NORMAL");
   a.net_wm_window_type_dialog = intern(d, "_NET_WM_WINDOW_TYPE_DIALOG");
@@ -106,6 +109,9 @@ std::unique_ptr<Connection> Connection::open(std::string* reason) {
     return nullptr;
   }
   c->atoms_ = intern_all(dpy);
+  std::string warning;
+  c->scale_ = Scale{choose_scale(dpy, &warning)};
+  if (!warning.empty()) std::fprintf(stderr, "platform: %s\n", warning.c_str());
   c->shm_ = XShmQueryExtension(dpy) == True;
   // Held keys repeat as presses only, so a release always means the key went up.
   Bool detectable = False;

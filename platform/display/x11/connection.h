@@ -1,6 +1,6 @@
 // The X server connection the parts of the x11 display share: the Xlib display, the
-// screen's root window and visual, the atoms in use, the error handlers, and whether a
-// window manager is running. Xlib types stay in this folder.
+// screen's root window and visual, the atoms in use, the error handlers, whether a
+// window manager is running, and the scale of the pixels. Xlib types stay in this folder.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "display/x11/scale.h"
+
 namespace platform::x11 {
 
 struct Atoms {
-  Atom wm_protocols, wm_delete_window, wm_state;
+  Atom wm_protocols, wm_delete_window, wm_take_focus, wm_state;
   Atom utf8_string, net_wm_name, net_wm_icon_name, net_wm_icon, net_wm_pid;
-  Atom net_wm_state, net_wm_state_maximized_vert, net_wm_state_maximized_horz;
-  Atom net_active_window, net_supporting_wm_check;
+  Atom net_wm_state, net_wm_state_maximized_vert, net_wm_state_maximized_horz, net_wm_state_hidden;
+  Atom net_active_window, net_supporting_wm_check, net_wm_user_time;
   Atom net_wm_window_type, net_wm_window_type_normal, net_wm_window_type_dialog,
       net_wm_window_type_dropdown_menu;
   Atom motif_wm_hints;
@@ -36,6 +38,7 @@ class Connection {
   Visual* visual() const { return visual_; }
   int depth() const { return depth_; }
   const Atoms& atoms() const { return atoms_; }
+  const Scale& scale() const { return scale_; }
 
   // A window manager announces itself through _NET_SUPPORTING_WM_CHECK on the root
   // window; asked each time because one may start or stop while we run.
@@ -73,6 +76,7 @@ class Connection {
   Visual* visual_ = nullptr;
   int depth_ = 0;
   Atoms atoms_{};
+  Scale scale_;
   bool shm_ = false;
 };
 

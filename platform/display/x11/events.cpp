@@ -1,6 +1,8 @@
 // X events become the layer's hardware input: keys, buttons, wheel and motion in root
-// coordinates, the window manager's moves, focus changes and close requests. Exposed
-// parts are shown again from the surface at once, without any window procedure.
+// coordinates divided by the scale, the window manager's moves and close requests. Moves,
+// states and focus changes are told to the layer once a batch of events has been read,
+// each as it stands then. Exposed parts are shown again from the surface at once,
+// without any window procedure.
 //
 // Sections: dispatch | keyboard and mouse | window manager
 #include <X11/Xutil.h>
@@ -19,20 +21,6 @@ RECT unite(const RECT& a, const RECT& b) {
               std::max(a.bottom, b.bottom)};
 }
 
-input::Event window_event(input::Event::Kind kind, HWND hwnd, Time time) {
-  input::Event e;
-  e.kind = kind;
-  e.window = hwnd;
-  e.time = static_cast<DWORD>(time);
-  return e;
-}
-
-// Focus changes that only follow the pointer or a keyboard grab move no activation.
-bool real_focus_change(const XFocusChangeEvent& e) {
-  return (e.mode == NotifyNormal || e.mode == NotifyWhileGrabbed) && e.detail != NotifyPointer &&
-         e.detail != NotifyInferior;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- dispatch
@@ -45,6 +33,8 @@ void X11Display::convert_pending() {
     handle(e);
   }
   forget_vanished();
+  settle_states();
+  settle_focus();
 }
 
 void X11Display::handle(XEvent& e) {
@@ -58,7 +48,7 @@ void X11Display::handle(XEvent& e) {
       if (e.xcrossing.mode == NotifyNormal) {
         input::Event m;
         m.kind = input::Event::mouse_move;
-        m.pt = POINT{e.xcrossing.x_root, e.xcrossing.y_root};
+        m.pt = to_layer(e.xcrossing.x_root, e.xcrossing.y_root);
         m.time = static_cast<DWORD>(e.xcrossing.time);
         input::push(m);
       }
@@ -74,6 +64,7 @@ void X11Display::handle(XEvent& e) {
     case FocusIn: on_focus_in(e.xfocus); break;
     case FocusOut: on_focus_out(e.xfocus); break;
     case ClientMessage: on_client_message(e.xclient); break;
+    case PropertyNotify: on_property(e.xproperty); break;
     case MappingNotify:
       if (e.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&e.xmapping);
       break;
@@ -95,10 +86,12 @@ void X11Display::on_key(XKeyEvent& e) {
 }
 
 void X11Display::on_button(const XButtonEvent& e) {
+  // A click is hit-tested on the layer's rectangles: moves before it must be known first.
+  settle_states();
   c_->last_time = e.time;
   bool press = e.type == ButtonPress;
   input::Event b;
-  b.pt = POINT{e.x_root, e.y_root};
+  b.pt = to_layer(e.x_root, e.y_root);
   b.time = static_cast<DWORD>(e.time);
   switch (e.button) {
     case Button1: b.button = 0; break;
@@ -127,7 +120,7 @@ void X11Display::on_motion(const XMotionEvent& e) {
   }
   input::Event m;
   m.kind = input::Event::mouse_move;
-  m.pt = POINT{e.x_root, e.y_root};
+  m.pt = to_layer(e.x_root, e.y_root);
   m.time = static_cast<DWORD>(e.time);
   input::push(m);
 }
@@ -144,6 +137,8 @@ void X11Display::on_expose(const XExposeEvent& e) {
   repaint(*w, area);
 }
 
+// The geometry is kept and told with the window's state at the end of the batch
+// (states.cpp): a window manager that maximises moves and sets the state in either order.
 void X11Display::on_configure(const XConfigureEvent& e) {
   NativeWindow* w = find(e.window);
   if (!w || w->gone) return;
@@ -162,38 +157,24 @@ void X11Display::on_configure(const XConfigureEvent& e) {
   if (g == w->geometry) return;
   w->geometry = g;
   w->requested.clear();
-  input::Event moved = window_event(input::Event::configured, w->hwnd, CurrentTime);
-  moved.rect = layer_rect(g, w->margins);
-  input::push(moved);
-}
-
-void X11Display::on_focus_in(const XFocusChangeEvent& e) {
-  NativeWindow* w = find(e.window);
-  if (!w || !real_focus_change(e)) return;
-  for (const input::Event& k : keyboard_.resync(c_->dpy())) input::push(k);
-  // The answer to one of our own requests: the layer has moved the activation already.
-  auto ours = std::find(focus_requests_.begin(), focus_requests_.end(), w->id);
-  if (ours != focus_requests_.end()) {
-    focus_requests_.erase(focus_requests_.begin(), ours + 1);
-    return;
-  }
-  focus_wanted_ = w->id;
-  input::push(window_event(input::Event::focus_in, w->hwnd, CurrentTime));
-}
-
-void X11Display::on_focus_out(const XFocusChangeEvent& e) {
-  NativeWindow* w = find(e.window);
-  if (!w || !real_focus_change(e)) return;
-  if (focus_wanted_ == w->id) focus_wanted_ = 0;  // another client took it
-  input::push(window_event(input::Event::focus_out, w->hwnd, CurrentTime));
+  w->moved = true;
 }
 
 void X11Display::on_client_message(const XClientMessageEvent& e) {
   NativeWindow* w = find(e.window);
   const Atoms& a = c_->atoms();
   if (!w || e.message_type != a.wm_protocols || e.format != 32) return;
-  if (static_cast<Atom>(e.data.l[0]) == a.wm_delete_window)
-    input::push(window_event(input::Event::close_request, w->hwnd, static_cast<Time>(e.data.l[1])));
+  auto protocol = static_cast<Atom>(e.data.l[0]);
+  auto time = static_cast<Time>(e.data.l[1]);
+  if (protocol == a.wm_delete_window) {
+    input::Event close;
+    close.kind = input::Event::close_request;
+    close.window = w->hwnd;
+    close.time = static_cast<DWORD>(time);
+    input::push(close);
+  } else if (protocol == a.wm_take_focus) {
+    on_take_focus(*w, time);
+  }
 }
 
 }  // namespace platform::x11

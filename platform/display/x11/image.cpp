@@ -40,15 +40,18 @@ unsigned long server_pixel(const XImage* image, uint32_t rgb) {
 
 }  // namespace
 
-void StagingImage::put(::Window window, GC gc, const Surface& surface, const RECT& area, POINT origin, SIZE size) {
+void StagingImage::put(::Window window, GC gc, const Surface& surface, const RECT& area, POINT origin, SIZE size,
+                       const Scale& scale) {
   RECT r{std::max({area.left, origin.x, LONG{0}}), std::max({area.top, origin.y, LONG{0}}),
-         std::min({area.right, origin.x + size.cx, static_cast<LONG>(surface.width)}),
-         std::min({area.bottom, origin.y + size.cy, static_cast<LONG>(surface.height)})};
+         std::min(area.right, static_cast<LONG>(surface.width)), std::min(area.bottom, static_cast<LONG>(surface.height))};
   if (surface.pixels.size() < static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height)) return;
-  if (r.right <= r.left || r.bottom <= r.top || !ensure(size)) return;
-  fill(surface, r, origin);
-  int x = static_cast<int>(r.left - origin.x), y = static_cast<int>(r.top - origin.y);
-  auto w = static_cast<unsigned>(r.right - r.left), h = static_cast<unsigned>(r.bottom - r.top);
+  RECT shown{scale.out(r.left - origin.x), scale.out(r.top - origin.y),
+             std::min(scale.out(r.right - origin.x), static_cast<int>(size.cx)),
+             std::min(scale.out(r.bottom - origin.y), static_cast<int>(size.cy))};
+  if (shown.right <= shown.left || shown.bottom <= shown.top || !ensure(size)) return;
+  fill(surface, shown, origin, scale);
+  int x = static_cast<int>(shown.left), y = static_cast<int>(shown.top);
+  auto w = static_cast<unsigned>(shown.right - shown.left), h = static_cast<unsigned>(shown.bottom - shown.top);
   if (shared_) {
     XShmPutImage(c_.dpy(), window, gc, image_, x, y, x, y, w, h, False);
     // The server reads the segment later; it must be done before the next fill.
@@ -105,18 +108,23 @@ void StagingImage::create_local(SIZE size) {
   image_ = img;
 }
 
-void StagingImage::fill(const Surface& surface, const RECT& area, POINT origin) {
-  int w = static_cast<int>(area.right - area.left);
+void StagingImage::fill(const Surface& surface, const RECT& on_screen, POINT origin, const Scale& scale) {
   bool direct = same_format(image_);
-  for (LONG y = area.top; y < area.bottom; ++y) {
-    const uint32_t* src = surface.pixels.data() + static_cast<size_t>(y) * surface.width + area.left;
-    int ix = static_cast<int>(area.left - origin.x), iy = static_cast<int>(y - origin.y);
-    if (direct) {
-      char* dst = image_->data + static_cast<size_t>(iy) * image_->bytes_per_line + static_cast<size_t>(ix) * 4;
-      std::memcpy(dst, src, static_cast<size_t>(w) * 4);
+  const int n = scale.n;
+  for (LONG iy = on_screen.top; iy < on_screen.bottom; ++iy) {
+    const uint32_t* row = surface.pixels.data() + static_cast<size_t>(origin.y + iy / n) * surface.width + origin.x;
+    if (direct && n == 1) {
+      char* dst = image_->data + static_cast<size_t>(iy) * image_->bytes_per_line + static_cast<size_t>(on_screen.left) * 4;
+      std::memcpy(dst, row + on_screen.left, static_cast<size_t>(on_screen.right - on_screen.left) * 4);
       continue;
     }
-    for (int x = 0; x < w; ++x) XPutPixel(image_, ix + x, iy, server_pixel(image_, src[x]));
+    if (direct) {
+      auto* dst = reinterpret_cast<uint32_t*>(image_->data + static_cast<size_t>(iy) * image_->bytes_per_line);
+      for (LONG ix = on_screen.left; ix < on_screen.right; ++ix) dst[ix] = row[ix / n];
+      continue;
+    }
+    for (LONG ix = on_screen.left; ix < on_screen.right; ++ix)
+      XPutPixel(image_, static_cast<int>(ix), static_cast<int>(iy), server_pixel(image_, row[ix / n]));
   }
 }
 

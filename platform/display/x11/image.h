@@ -1,5 +1,6 @@
 // The staging image a window's pixels pass through on their way to the server: a
 // shared-memory segment while MIT-SHM works, else client memory sent with XPutImage.
+// Each surface pixel becomes a square of the scale's size, with sharp edges.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "display/x11/connection.h"
+#include "display/x11/scale.h"
 #include "gdi/surface.h"
 
 namespace platform::x11 {
@@ -20,14 +22,16 @@ class StagingImage {
   StagingImage& operator=(const StagingImage&) = delete;
 
   // Copies `area` of the surface (surface coordinates) into the window, whose origin
-  // shows the surface point `origin`; the window is `size` large.
-  void put(::Window window, GC gc, const Surface& surface, const RECT& area, POINT origin, SIZE size);
+  // shows the surface point `origin`; the window is `size` screen pixels large.
+  void put(::Window window, GC gc, const Surface& surface, const RECT& area, POINT origin, SIZE size,
+           const Scale& scale);
 
  private:
   bool ensure(SIZE size);
   bool create_shared(SIZE size);
   void create_local(SIZE size);
-  void fill(const Surface& surface, const RECT& area, POINT origin);
+  // Fills the image's pixels of `on_screen` (window coordinates) from the surface.
+  void fill(const Surface& surface, const RECT& on_screen, POINT origin, const Scale& scale);
   void release();
 
   Connection& c_;

@@ -1,6 +1,7 @@
 // The X window behind one top-level window of the layer: its geometry bookkeeping (the
 // X window shows the surface without the layer's frame and caption when the window
-// manager draws those) and the properties it shows the window manager.
+// manager draws those, at the display's scale) and the properties it shows the window
+// manager.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -19,7 +20,7 @@ struct Geometry {
   friend bool operator==(const Geometry&, const Geometry&) = default;
 };
 
-// The parts of the layer's window rectangle the X window leaves out.
+// The parts of the layer's window rectangle the X window leaves out, in layer pixels.
 struct Margins {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -28,8 +29,9 @@ struct Margins {
 // their whole surface.
 bool has_caption(const TopLevel& top);
 Margins margins_of(const TopLevel& top);
-Geometry shown_geometry(const RECT& rect, const Margins& m);
-RECT layer_rect(const Geometry& g, const Margins& m);
+// Between the layer's window rectangle and the X window's geometry on the screen.
+Geometry shown_geometry(const RECT& rect, const Margins& m, const Scale& s);
+RECT layer_rect(const Geometry& g, const Margins& m, const Scale& s);
 
 struct NativeWindow {
   explicit NativeWindow(Connection& c) : image(c) {}
@@ -41,11 +43,18 @@ struct NativeWindow {
   bool override_redirect = false;
   bool decorated = false;      // the window manager draws frame and caption
   bool resizable = false;
+  bool takes_focus = true;     // false for windows that never take the activation
   bool mapped = false;         // we asked for it to be shown
   bool gone = false;           // destroyed behind our back: no more requests
-  bool maximized = false;      // _NET_WM_STATE says so
+  bool maximized = false;      // as the window manager holds it, or as we asked
+  int state = SW_SHOWNORMAL;   // the show state the layer and the window manager agree on
+  DWORD asked_state_until = 0; // until then, reports that contradict our last request wait
+  bool asked_state = false;
+  bool state_changed = false;  // a property of the state changed in this batch of events
+  bool moved = false;          // a move in this batch of events, not yet told to the layer
   ::Window parent = 0;         // the window manager's frame, or the root
   Geometry geometry;           // the X window's as far as we know
+  RECT normal{};               // the layer's restored rectangle
   std::deque<Geometry> requested;  // our moves the server has not reported back yet
   RECT exposed{};              // gathered until the last Expose event of a series
   StagingImage image;
@@ -61,10 +70,16 @@ void set_class(Connection& c, ::Window w, const std::string& class_name);
 void set_icon(Connection& c, ::Window w, const ICONIMAGEA* icon);
 void set_size_hints(Connection& c, const NativeWindow& w);
 void set_window_type(Connection& c, ::Window w, const TopLevel& top);
-void set_protocols(Connection& c, ::Window w);
-void set_initial_state(Connection& c, ::Window w, bool iconic);
+void set_protocols(Connection& c, const NativeWindow& w);
+void set_initial_state(Connection& c, const NativeWindow& w, bool iconic);
+// The server time of the user's latest input; 0 asks the window manager not to give a
+// window the focus when it is mapped.
+void set_user_time(Connection& c, ::Window w, Time time);
 // Before the window is shown the state is a property; afterwards a request to the
 // window manager.
 void set_maximized(Connection& c, NativeWindow& w, bool maximized);
+// The state the window manager gives the window: SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or
+// SW_SHOWNORMAL (WM_STATE and _NET_WM_STATE).
+int managed_state(Connection& c, ::Window w);
 
 }  // namespace platform::x11

@@ -1,10 +1,12 @@
 // Window properties for the window manager: names in UTF-8 (and Latin-1 where that
 // suffices), WM_CLASS, the icon as _NET_WM_ICON, size hints, window type and
-// decorations, WM_DELETE_WINDOW, the initial state and the maximised state.
+// decorations, the protocols and the focus model, the user time, the initial state, and
+// the maximised or minimised state both ways.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -43,15 +45,19 @@ Margins margins_of(const TopLevel& top) {
   return Margins{top.client.left, top.client.top, w - top.client.right, h - top.client.bottom};
 }
 
-Geometry shown_geometry(const RECT& rect, const Margins& m) {
+Geometry shown_geometry(const RECT& rect, const Margins& m, const Scale& s) {
   int w = static_cast<int>(rect.right - rect.left) - m.left - m.right;
   int h = static_cast<int>(rect.bottom - rect.top) - m.top - m.bottom;
-  return Geometry{static_cast<int>(rect.left) + m.left, static_cast<int>(rect.top) + m.top, w > 0 ? w : 1,
-                  h > 0 ? h : 1};
+  return Geometry{s.out(static_cast<int>(rect.left) + m.left), s.out(static_cast<int>(rect.top) + m.top),
+                  w > 0 ? s.out(w) : 1, h > 0 ? s.out(h) : 1};
 }
 
-RECT layer_rect(const Geometry& g, const Margins& m) {
-  return RECT{g.x - m.left, g.y - m.top, g.x + g.width + m.right, g.y + g.height + m.bottom};
+// A size the window manager chose that is no multiple of the scale shows the layer's
+// pixels that fit whole; the rest of the X window is filled.
+RECT layer_rect(const Geometry& g, const Margins& m, const Scale& s) {
+  int x = s.in(g.x), y = s.in(g.y);
+  int w = std::max(1, g.width / s.n), h = std::max(1, g.height / s.n);
+  return RECT{x - m.left, y - m.top, x + w + m.right, y + h + m.bottom};
 }
 
 void set_names(Connection& c, ::Window w, std::string_view cp1252_title) {
@@ -77,7 +83,8 @@ void set_class(Connection& c, ::Window w, const std::string& class_name) {
 }
 
 // _NET_WM_ICON: width, height, then the rows of straight ARGB pixels, one CARDINAL
-// (a long on the client side) each.
+// (a long on the client side) each; at a scale above 1 the enlarged icon follows, so the
+// window manager can choose.
 void set_icon(Connection& c, ::Window w, const ICONIMAGEA* icon) {
   Atom property = c.atoms().net_wm_icon;
   if (!icon || !icon->pixels || icon->width <= 0 || icon->height <= 0 || icon->width > 1024 ||
@@ -85,12 +92,16 @@ void set_icon(Connection& c, ::Window w, const ICONIMAGEA* icon) {
     XDeleteProperty(c.dpy(), w, property);
     return;
   }
-  size_t n = static_cast<size_t>(icon->width) * static_cast<size_t>(icon->height);
   std::vector<long> values;
-  values.reserve(n + 2);
-  values.push_back(icon->width);
-  values.push_back(icon->height);
-  for (size_t i = 0; i < n; ++i) values.push_back(static_cast<long>(icon->pixels[i]));
+  auto add = [&](int n) {
+    values.push_back(icon->width * n);
+    values.push_back(icon->height * n);
+    for (int y = 0; y < icon->height * n; ++y)
+      for (int x = 0; x < icon->width * n; ++x)
+        values.push_back(static_cast<long>(icon->pixels[static_cast<size_t>(y / n) * icon->width + x / n]));
+  };
+  add(1);
+  if (c.scale().n > 1) add(c.scale().n);
   set_longs(c, w, property, XA_CARDINAL, values);
 }
 
@@ -100,6 +111,11 @@ void set_icon(Connection& c, ::Window w, const ICONIMAGEA* icon) {
 void set_size_hints(Connection& c, const NativeWindow& w) {
   XSizeHints hints{};
   hints.flags = USPosition | USSize | PWinGravity;
+  if (c.scale().n > 1) {
+    // Sizes the user drags to stay whole layer pixels.
+    hints.flags |= PResizeInc | PBaseSize;
+    hints.width_inc = hints.height_inc = c.scale().n;
+  }
   hints.x = w.geometry.x;
   hints.y = w.geometry.y;
   hints.width = w.geometry.width;
@@ -125,17 +141,24 @@ void set_window_type(Connection& c, ::Window w, const TopLevel& top) {
   }
 }
 
-void set_protocols(Connection& c, ::Window w) {
-  Atom protocols[] = {c.atoms().wm_delete_window};
-  XSetWMProtocols(c.dpy(), w, protocols, 1);
+// The focus model: a window that takes the focus is "locally active" - the window manager
+// may set the focus itself or offer it with WM_TAKE_FOCUS, and we answer either way; one
+// that never takes the activation has no input, so no manager gives it the keyboard.
+void set_protocols(Connection& c, const NativeWindow& w) {
+  Atom protocols[] = {c.atoms().wm_delete_window, c.atoms().wm_take_focus};
+  XSetWMProtocols(c.dpy(), w.id, protocols, w.takes_focus ? 2 : 1);
 }
 
-void set_initial_state(Connection& c, ::Window w, bool iconic) {
+void set_initial_state(Connection& c, const NativeWindow& w, bool iconic) {
   XWMHints hints{};
   hints.flags = InputHint | StateHint;
-  hints.input = True;
+  hints.input = w.takes_focus ? True : False;
   hints.initial_state = iconic ? IconicState : NormalState;
-  XSetWMHints(c.dpy(), w, &hints);
+  XSetWMHints(c.dpy(), w.id, &hints);
+}
+
+void set_user_time(Connection& c, ::Window w, Time time) {
+  set_longs(c, w, c.atoms().net_wm_user_time, XA_CARDINAL, {static_cast<long>(time)});
 }
 
 void set_maximized(Connection& c, NativeWindow& w, bool maximized) {
@@ -160,6 +183,34 @@ void set_maximized(Connection& c, NativeWindow& w, bool maximized) {
   e.xclient.data.l[2] = static_cast<long>(a.net_wm_state_maximized_horz);
   e.xclient.data.l[3] = 1;  // a normal application asks
   XSendEvent(c.dpy(), c.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+namespace {
+
+std::vector<long> property_values(Connection& c, ::Window w, Atom property, Atom type) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(c.dpy(), w, property, 0, 32, False, type, &actual, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32)
+    values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  if (data) XFree(data);
+  return values;
+}
+
+}  // namespace
+
+int managed_state(Connection& c, ::Window w) {
+  const Atoms& a = c.atoms();
+  std::vector<long> wm_state = property_values(c, w, a.wm_state, a.wm_state);
+  std::vector<long> net = property_values(c, w, a.net_wm_state, XA_ATOM);
+  auto has = [&](Atom atom) { return std::find(net.begin(), net.end(), static_cast<long>(atom)) != net.end(); };
+  if ((!wm_state.empty() && wm_state[0] == IconicState) || has(a.net_wm_state_hidden)) return SW_SHOWMINIMIZED;
+  if (has(a.net_wm_state_maximized_vert) && has(a.net_wm_state_maximized_horz)) return SW_SHOWMAXIMIZED;
+  return SW_SHOWNORMAL;
 }
 
 }  // namespace platform::x11

@@ -1,25 +1,25 @@
 // The x11 display's window requests: creating, showing, moving and naming X windows,
-// cursors, focus and pointer grabs, presenting surfaces, and waiting for events.
+// cursors and pointer grabs, presenting surfaces at the display's scale, and waiting for
+// events.
 //
-// Sections: opening | windows | showing and moving | focus, capture, cursor | pixels | waiting
+// Sections: opening | windows | showing and moving | capture, cursor | pixels | waiting
 #include "display/x11/x11_display.h"
 
 #include <poll.h>
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform::x11 {
 namespace {
 
 constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            EnterWindowMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
+                            EnterWindowMask | ExposureMask | StructureNotifyMask | FocusChangeMask |
+                            PropertyChangeMask;
 constexpr size_t kMaxPendingRequests = 8;
-
-bool minimizing(int command) {
-  return command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE;
-}
+constexpr unsigned long kBeyondSurface = 0xC0C0C0;  // the classic face grey
 
 }  // namespace
 
@@ -39,8 +39,10 @@ X11Display::~X11Display() {
 }
 
 SIZE X11Display::desktop_size() const {
-  return SIZE{DisplayWidth(c_->dpy(), c_->screen()), DisplayHeight(c_->dpy(), c_->screen())};
+  return SIZE{DisplayWidth(c_->dpy(), c_->screen()) / scale().n, DisplayHeight(c_->dpy(), c_->screen()) / scale().n};
 }
+
+POINT X11Display::to_layer(int x_root, int y_root) const { return POINT{scale().in(x_root), scale().in(y_root)}; }
 
 NativeWindow* X11Display::find(HWND hwnd) {
   auto it = windows_.find(hwnd);
@@ -63,7 +65,9 @@ void X11Display::create_window(const TopLevel& top, Surface& surface) {
   w->override_redirect = top.popup_menu;
   w->decorated = has_caption(top);
   w->resizable = (top.style & WS_THICKFRAME) != 0;
-  w->geometry = shown_geometry(top.rect, w->margins);
+  w->takes_focus = !top.popup_menu && !(top.ex_style & WS_EX_NOACTIVATE);
+  w->geometry = shown_geometry(top.rect, w->margins, scale());
+  w->normal = top.rect;
   w->parent = c_->root();
 
   XSetWindowAttributes a{};
@@ -82,8 +86,8 @@ void X11Display::create_window(const TopLevel& top, Surface& surface) {
   set_window_type(*c_, w->id, top);
   if (!top.popup_menu) {
     set_size_hints(*c_, *w);
-    set_protocols(*c_, w->id);
-    set_initial_state(*c_, w->id, false);
+    set_protocols(*c_, *w);
+    set_initial_state(*c_, *w, false);
     if (NativeWindow* owner = top.owner ? find(top.owner) : nullptr) XSetTransientForHint(c_->dpy(), w->id, owner->id);
   }
   ids_[w->id] = w.get();
@@ -93,8 +97,7 @@ void X11Display::create_window(const TopLevel& top, Surface& surface) {
 void X11Display::destroy_window(HWND hwnd) {
   NativeWindow* w = find(hwnd);
   if (!w) return;
-  std::erase(focus_requests_, w->id);
-  if (focus_wanted_ == w->id) focus_wanted_ = 0;
+  forget_focus_of(w->id);
   if (!w->gone) XDestroyWindow(c_->dpy(), w->id);
   ids_.erase(w->id);
   windows_.erase(hwnd);
@@ -110,23 +113,33 @@ void X11Display::set_icon(HWND hwnd, const ICONIMAGEA* icon) {
 
 // ---------------------------------------------------------------- showing and moving
 
-void X11Display::show_window(HWND hwnd, bool show, int show_command) {
+void X11Display::show_window(HWND hwnd, bool show, const Showing& how) {
   NativeWindow* w = find(hwnd);
   if (!w || w->gone) return;
   if (show)
-    map(*w, show_command);
+    map(*w, how);
   else
     unmap(*w);
 }
 
-void X11Display::map(NativeWindow& w, int show_command) {
+// A window shown without the activation carries a user time of 0, so that the window
+// manager does not give it the focus either; one shown with it carries the time of the
+// user's latest input, which lets a manager that prevents focus stealing see it is wanted.
+void X11Display::map(NativeWindow& w, const Showing& how) {
+  w.normal = how.normal;
+  bool first = !w.mapped;
   if (!w.override_redirect) {
-    set_maximized(*c_, w, show_command == SW_SHOWMAXIMIZED);
-    if (!w.mapped) set_initial_state(*c_, w.id, minimizing(show_command));
+    if (first) {
+      set_initial_state(*c_, w, how.state == SW_SHOWMINIMIZED);
+      if (!how.activate || !w.takes_focus)
+        set_user_time(*c_, w.id, 0);
+      else if (c_->last_time != CurrentTime)
+        set_user_time(*c_, w.id, c_->last_time);
+    }
+    ask_for_state(w, how);
   }
-  if (!w.mapped) XMapRaised(c_->dpy(), w.id);
+  if (first) XMapRaised(c_->dpy(), w.id);
   w.mapped = true;
-  if (minimizing(show_command) && !w.override_redirect) XIconifyWindow(c_->dpy(), w.id, c_->screen());
 }
 
 void X11Display::unmap(NativeWindow& w) {
@@ -139,13 +152,16 @@ void X11Display::unmap(NativeWindow& w) {
     XWithdrawWindow(c_->dpy(), w.id, c_->screen());
 }
 
+// While a window manager holds a window maximised, the geometry is its own; without a
+// manager the layer's move to the whole desktop is the maximising.
 void X11Display::move_window(HWND hwnd, const RECT& rect, const RECT& client) {
   NativeWindow* w = find(hwnd);
   if (!w || w->gone) return;
   if (w->decorated)
     w->margins = Margins{client.left, client.top, (rect.right - rect.left) - client.right,
                          (rect.bottom - rect.top) - client.bottom};
-  request_geometry(*w, shown_geometry(rect, w->margins));
+  if (w->maximized && !w->override_redirect && c_->window_manager_running()) return;
+  request_geometry(*w, shown_geometry(rect, w->margins, scale()));
 }
 
 // The server reports every move back in a ConfigureNotify; the ones we asked for are
@@ -160,33 +176,7 @@ void X11Display::request_geometry(NativeWindow& w, const Geometry& g) {
   if (!w.override_redirect) set_size_hints(*c_, w);
 }
 
-// ---------------------------------------------------------------- focus, capture, cursor
-
-void X11Display::set_focus(HWND top) {
-  NativeWindow* w = find(top);
-  if (!w || w->gone || !w->mapped) return;
-  if (focus_wanted_ == w->id) {
-    // The server reports nothing when the focus stays where it is.
-    XRaiseWindow(c_->dpy(), w->id);
-    return;
-  }
-  if (!w->override_redirect && c_->window_manager_running()) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w->id;
-    e.xclient.message_type = c_->atoms().net_active_window;
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 1;  // a normal application asks
-    e.xclient.data.l[1] = static_cast<long>(c_->last_time);
-    XSendEvent(c_->dpy(), c_->root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-  } else {
-    XRaiseWindow(c_->dpy(), w->id);
-    XSetInputFocus(c_->dpy(), w->id, RevertToParent, CurrentTime);
-  }
-  focus_wanted_ = w->id;
-  focus_requests_.push_back(w->id);
-  if (focus_requests_.size() > kMaxPendingRequests) focus_requests_.pop_front();
-}
+// ---------------------------------------------------------------- capture, cursor
 
 // While a control holds the capture, every click reaches us, also those outside our
 // windows: that is how open drop-down lists and menus notice a click elsewhere.
@@ -221,25 +211,45 @@ void X11Display::set_cursor(HCURSOR cursor) {
 void X11Display::present(HWND hwnd, const Surface& surface, const RECT& dirty) {
   NativeWindow* w = find(hwnd);
   if (!w || w->gone || !w->mapped) return;
-  w->image.put(w->id, gc_, surface, dirty, w->origin(), w->size());
+  w->image.put(w->id, gc_, surface, dirty, w->origin(), w->size(), scale());
 }
 
 void X11Display::repaint(NativeWindow& w, const RECT& area) {
   if (w.gone || !w.surface) return;
   POINT o = w.origin();
-  RECT in_surface{area.left + o.x, area.top + o.y, area.right + o.x, area.bottom + o.y};
-  w.image.put(w.id, gc_, *w.surface, in_surface, o, w.size());
+  const Scale& s = scale();
+  RECT in_surface{s.in(area.left) + o.x, s.in(area.top) + o.y, s.in_up(area.right) + o.x,
+                  s.in_up(area.bottom) + o.y};
+  w.image.put(w.id, gc_, *w.surface, in_surface, o, w.size(), s);
+  fill_beyond_surface(w);
+}
+
+// The strips of the X window that no surface pixel covers: the window manager made it
+// larger than the layer's window, or its size is no multiple of the scale.
+void X11Display::fill_beyond_surface(NativeWindow& w) {
+  if (w.gone || !w.surface) return;
+  POINT o = w.origin();
+  int shown_w = std::max(0, scale().out(static_cast<int>(w.surface->width) - o.x));
+  int shown_h = std::max(0, scale().out(static_cast<int>(w.surface->height) - o.y));
+  if (shown_w >= w.geometry.width && shown_h >= w.geometry.height) return;
+  XSetForeground(c_->dpy(), gc_, kBeyondSurface);
+  if (shown_w < w.geometry.width)
+    XFillRectangle(c_->dpy(), w.id, gc_, shown_w, 0, static_cast<unsigned>(w.geometry.width - shown_w),
+                   static_cast<unsigned>(w.geometry.height));
+  if (shown_h < w.geometry.height)
+    XFillRectangle(c_->dpy(), w.id, gc_, 0, shown_h, static_cast<unsigned>(w.geometry.width),
+                   static_cast<unsigned>(w.geometry.height - shown_h));
 }
 
 // ---------------------------------------------------------------- waiting
 
-bool X11Display::wait_input() {
+bool X11Display::wait_input(int timeout_ms) {
   ::Display* d = c_->dpy();
-  while (!XPending(d)) {
+  if (!XPending(d)) {
     pollfd p{ConnectionNumber(d), POLLIN, 0};
-    if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+    if (poll(&p, 1, timeout_ms) < 0 && errno != EINTR) return false;
   }
-  convert_pending();
+  if (XPending(d)) convert_pending();
   return true;
 }
 

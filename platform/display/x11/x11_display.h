@@ -1,6 +1,7 @@
 // The x11 display: every top-level window of the layer is an X window, surfaces reach
-// the server through staging images, and X events become the layer's hardware input.
-// Window requests live in x11_display.cpp, event handling in events.cpp.
+// the server through staging images at the connection's scale, and X events become the
+// layer's hardware input. Window requests live in x11_display.cpp, event handling in
+// events.cpp, the keyboard focus in focus.cpp, the window manager's states in states.cpp.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -28,7 +29,7 @@ class X11Display final : public Display {
 
   void create_window(const TopLevel& top, Surface& surface) override;
   void destroy_window(HWND hwnd) override;
-  void show_window(HWND hwnd, bool show, int show_command) override;
+  void show_window(HWND hwnd, bool show, const Showing& how) override;
   void move_window(HWND hwnd, const RECT& rect, const RECT& client) override;
   void set_title(HWND hwnd, std::string_view title) override;
   void set_icon(HWND hwnd, const ICONIMAGEA* icon) override;
@@ -37,16 +38,19 @@ class X11Display final : public Display {
   void set_capture(HWND top, bool on) override;
   void present(HWND hwnd, const Surface& surface, const RECT& dirty) override;
 
-  bool wait_input() override;
+  bool wait_input(int timeout_ms) override;
   void poll_input() override;
 
  private:
   NativeWindow* find(HWND hwnd);
   NativeWindow* find(::Window id);
+  const Scale& scale() const { return c_->scale(); }
+  POINT to_layer(int x_root, int y_root) const;
   void request_geometry(NativeWindow& w, const Geometry& g);
-  void map(NativeWindow& w, int show_command);
+  void map(NativeWindow& w, const Showing& how);
   void unmap(NativeWindow& w);
   void repaint(NativeWindow& w, const RECT& window_area);  // X window coordinates
+  void fill_beyond_surface(NativeWindow& w);
 
   // ---- events.cpp
   void convert_pending();
@@ -55,11 +59,23 @@ class X11Display final : public Display {
   void on_button(const XButtonEvent& e);
   void on_motion(const XMotionEvent& e);
   void on_configure(const XConfigureEvent& e);
-  void on_focus_in(const XFocusChangeEvent& e);
-  void on_focus_out(const XFocusChangeEvent& e);
   void on_expose(const XExposeEvent& e);
   void on_client_message(const XClientMessageEvent& e);
   void forget_vanished();
+
+  // ---- focus.cpp
+  void on_focus_in(const XFocusChangeEvent& e);
+  void on_focus_out(const XFocusChangeEvent& e);
+  void on_take_focus(NativeWindow& w, Time time);
+  void settle_focus();  // after a batch of events: tells the layer where the focus went
+  void settle_activation();
+  void ask_for_focus(NativeWindow& w);
+  void forget_focus_of(::Window id);
+
+  // ---- states.cpp
+  void on_property(const XPropertyEvent& e);
+  void settle_states();  // after a batch of events: states and moves of the window manager
+  void ask_for_state(NativeWindow& w, const Showing& how);
 
   std::unique_ptr<Connection> c_;
   GC gc_ = nullptr;
@@ -69,9 +85,18 @@ class X11Display final : public Display {
   std::map<HWND, std::unique_ptr<NativeWindow>> windows_;
   std::unordered_map<::Window, NativeWindow*> ids_;
   Keyboard keyboard_;
-  std::deque<::Window> focus_requests_;  // our focus requests not yet reported back
-  ::Window focus_wanted_ = 0;            // where the focus is or our last request moves it
   bool grabbed_ = false;
+
+  // The keyboard focus (focus.cpp).
+  struct FocusRequest {
+    ::Window id;
+    DWORD asked;  // GetTickCount() when asked
+  };
+  ::Window focus_ = 0;         // ours that has the server's focus, as the events so far tell
+  ::Window layer_active_ = 0;  // what the layer has active, as far as we told it or it asked
+  std::deque<FocusRequest> focus_requests_;  // ours not yet answered, oldest first
+  bool focus_moved_ = false;   // the server's focus changed in this batch of events
+  bool resync_keys_ = false;   // ... and came to us
 };
 
 }  // namespace platform::x11

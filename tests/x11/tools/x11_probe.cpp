@@ -9,11 +9,15 @@
 //   x11_probe cursor         the cursor shown under the pointer: size, hot spot and a sum
 //                            of its pixels (only where the XFIXES library was found)
 //   x11_probe fontcursor N   the same for font cursor N shown under the pointer
-//   x11_probe wm             a small reparenting window manager; prints "ready" once it runs
-//                            and reads "move WINDOW X Y" lines (a user's drag) on stdin
+//   x11_probe wm [take-focus] a small reparenting window manager; prints "ready" once it
+//                            runs and reads "move WINDOW X Y" lines (a user's drag) on stdin
+//   x11_probe watch-close WINDOW PID  asks the window to close, then prints the
+//                            milliseconds until it is gone from the screen and from then
+//                            until process PID has ended: "gone MS ended MS"
 // The manager frames each window with a border of 4 and a title strip of 24 pixels, keeps
 // clients where they ask to be, and answers _NET_ACTIVE_WINDOW (noting the window in the
-// root property _PROBE_ACTIVATED) and the maximised state.
+// root property _PROBE_ACTIVATED) and the maximised state. With take-focus it gives the
+// focus to a client that takes part in WM_TAKE_FOCUS only by offering it that way.
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 #ifdef PROBE_HAVE_XFIXES
@@ -24,9 +28,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -72,6 +79,47 @@ int poke(const char* window) {
   e.xmotion.same_screen = True;
   XSendEvent(d, w, False, PointerMotionMask, &e);
   XSync(d, False);
+  XCloseDisplay(d);
+  return 0;
+}
+
+long now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+// A process that has ended: gone, or a zombie its parent has not collected yet.
+bool ended(const char* pid) {
+  std::ifstream stat(std::string("/proc/") + pid + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z';
+}
+
+int watch_close(const char* window, const char* pid) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 2;
+  XSetErrorHandler(ignore_errors);
+  Window w = std::strtoul(window, nullptr, 0);
+  XSelectInput(d, w, StructureNotifyMask);
+  XSync(d, False);
+  long asked = now_ms();
+  send_close(window);
+  long gone = -1;
+  while (gone < 0 && now_ms() - asked < 10000) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if ((e.type == UnmapNotify || e.type == DestroyNotify) && e.xany.window == w) gone = now_ms();
+    }
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    if (gone < 0) poll(&p, 1, 5);
+  }
+  if (gone < 0) return 3;
+  while (!ended(pid) && now_ms() - gone < 10000) usleep(1000);
+  std::printf("gone %ld ended %ld\n", gone - asked, now_ms() - gone);
   XCloseDisplay(d);
   return 0;
 }
@@ -178,7 +226,7 @@ struct Client {
 
 class Manager {
  public:
-  explicit Manager(Display* d) : d_(d), root_(DefaultRootWindow(d)) {}
+  Manager(Display* d, bool take_focus) : d_(d), root_(DefaultRootWindow(d)), take_focus_(take_focus) {}
   bool start();
   void run();
 
@@ -193,9 +241,14 @@ class Manager {
   void maximize(Window w, Client& c, bool on);
   void command(const std::string& line);
   bool wants_maximized(Window w);
+  bool takes_focus_offers(Window w);
+  void give_focus(Window w);
+  Time now();
 
   Display* d_;
   Window root_;
+  bool take_focus_;
+  Window check_ = 0;
   std::map<Window, Client> clients_;
 };
 
@@ -203,12 +256,27 @@ bool Manager::start() {
   XSetErrorHandler(ignore_errors);
   XSelectInput(d_, root_, SubstructureRedirectMask | SubstructureNotifyMask);
   XSync(d_, False);
-  Window check = XCreateSimpleWindow(d_, root_, -10, -10, 1, 1, 0, 0, 0);
+  check_ = XCreateSimpleWindow(d_, root_, -10, -10, 1, 1, 0, 0, 0);
+  XSelectInput(d_, check_, PropertyChangeMask);
   Atom supporting = atom("_NET_SUPPORTING_WM_CHECK");
-  for (Window on : {check, root_})
-    XChangeProperty(d_, on, supporting, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+  for (Window on : {check_, root_})
+    XChangeProperty(d_, on, supporting, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check_), 1);
+  long supported[] = {static_cast<long>(atom("_NET_ACTIVE_WINDOW")), static_cast<long>(atom("_NET_WM_STATE")),
+                      static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                      static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_HORZ"))};
+  XChangeProperty(d_, root_, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(supported), 4);
   XSync(d_, False);
   return true;
+}
+
+// The server's time now, as a manager must give it with WM_TAKE_FOCUS: a property change
+// on our own window reports it.
+Time Manager::now() {
+  XChangeProperty(d_, check_, atom("_PROBE_TIME"), XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent e;
+  XWindowEvent(d_, check_, PropertyChangeMask, &e);
+  return e.xproperty.time;
 }
 
 void Manager::manage(Window w) {
@@ -252,6 +320,32 @@ bool Manager::wants_maximized(Window w) {
   }
   if (data) XFree(data);
   return yes;
+}
+
+bool Manager::takes_focus_offers(Window w) {
+  Atom* protocols = nullptr;
+  int count = 0;
+  bool yes = false;
+  if (XGetWMProtocols(d_, w, &protocols, &count)) {
+    for (int i = 0; i < count; ++i) yes = yes || protocols[i] == atom("WM_TAKE_FOCUS");
+    XFree(protocols);
+  }
+  return yes;
+}
+
+void Manager::give_focus(Window w) {
+  if (!take_focus_ || !takes_focus_offers(w)) {
+    XSetInputFocus(d_, w, RevertToPointerRoot, CurrentTime);
+    return;
+  }
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = atom("WM_PROTOCOLS");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(atom("WM_TAKE_FOCUS"));
+  e.xclient.data.l[1] = static_cast<long>(now());
+  XSendEvent(d_, w, False, NoEventMask, &e);
 }
 
 void Manager::forget(Window w) {
@@ -327,7 +421,7 @@ void Manager::client_message(const XClientMessageEvent& e) {
   if (it == clients_.end()) return;
   if (e.message_type == atom("_NET_ACTIVE_WINDOW")) {
     XRaiseWindow(d_, it->second.frame);
-    XSetInputFocus(d_, e.window, RevertToPointerRoot, CurrentTime);
+    give_focus(e.window);
     Window activated = e.window;
     XChangeProperty(d_, root_, atom("_PROBE_ACTIVATED"), XA_WINDOW, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&activated), 1);
@@ -399,14 +493,18 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "poke") == 0) return poke(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "cursor") == 0) return show_cursor(nullptr);
   if (argc == 3 && std::strcmp(argv[1], "fontcursor") == 0) return show_cursor(argv[2]);
-  if (argc == 2 && std::strcmp(argv[1], "wm") == 0) {
+  if (argc == 4 && std::strcmp(argv[1], "watch-close") == 0) return watch_close(argv[2], argv[3]);
+  bool take_focus = argc == 3 && std::strcmp(argv[2], "take-focus") == 0;
+  if ((argc == 2 || take_focus) && std::strcmp(argv[1], "wm") == 0) {
     Display* d = XOpenDisplay(nullptr);
     if (!d) return 2;
-    Manager m(d);
+    Manager m(d, take_focus);
     if (!m.start()) return 3;
     m.run();
     return 0;
   }
-  std::fprintf(stderr, "usage: x11_probe close WINDOW | destroy WINDOW | poke WINDOW | cursor | fontcursor N | keymap german|us | wm\n");
+  std::fprintf(stderr,
+               "usage: x11_probe close WINDOW | destroy WINDOW | poke WINDOW | cursor | fontcursor N | "
+               "keymap german|us | wm [take-focus] | watch-close WINDOW PID\n");
   return 1;
 }

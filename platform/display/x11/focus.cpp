@@ -1,0 +1,136 @@
+// The keyboard focus between the layer and the X server. The layer's activation asks for
+// the focus (through the window manager when one runs); the server's focus, as it stands
+// after a batch of events, becomes the layer's activation; the answers to our own
+// requests move nothing back. A window manager may give the focus itself or offer it
+// with WM_TAKE_FOCUS; both are answered.
+#include <algorithm>
+
+#include "display/x11/x11_display.h"
+#include "user/input.h"
+
+namespace platform::x11 {
+namespace {
+
+// A request the server has not answered for this long was refused (or the manager
+// answered something else); it no longer explains what the server reports.
+constexpr DWORD kRequestLife = 1000;
+constexpr size_t kMaxPendingRequests = 8;
+
+// Focus changes that only follow the pointer or a keyboard grab move no activation.
+bool real_focus_change(const XFocusChangeEvent& e) {
+  return (e.mode == NotifyNormal || e.mode == NotifyWhileGrabbed) && e.detail != NotifyPointer &&
+         e.detail != NotifyInferior;
+}
+
+void push_focus(input::Event::Kind kind, HWND hwnd) {
+  input::Event e;
+  e.kind = kind;
+  e.window = hwnd;
+  input::push(e);
+}
+
+}  // namespace
+
+void X11Display::on_focus_in(const XFocusChangeEvent& e) {
+  NativeWindow* w = find(e.window);
+  if (!w || !real_focus_change(e)) return;
+  focus_ = w->id;
+  focus_moved_ = resync_keys_ = true;
+}
+
+void X11Display::on_focus_out(const XFocusChangeEvent& e) {
+  NativeWindow* w = find(e.window);
+  if (!w || !real_focus_change(e)) return;
+  if (focus_ == w->id) focus_ = 0;
+  focus_moved_ = true;
+}
+
+// A window manager offers the focus: we take it with the offer's time. A window that a
+// modal loop has disabled gets it too; the layer then hands the activation on to the
+// modal window, as a click on the disabled window would.
+void X11Display::on_take_focus(NativeWindow& w, Time time) {
+  if (w.gone || !w.takes_focus) return;
+  if (time != CurrentTime) c_->last_time = time;
+  XSetInputFocus(c_->dpy(), w.id, RevertToParent, time);
+}
+
+void X11Display::settle_focus() {
+  // Only a change of the server's focus says anything new; the focus we know of may still
+  // be the one before our latest request.
+  if (focus_moved_) settle_activation();
+  focus_moved_ = false;
+  // After the activation, so that the releases of keys let go elsewhere reach the focus.
+  if (resync_keys_ && focus_)
+    for (const input::Event& k : keyboard_.resync(c_->dpy())) input::push(k);
+  resync_keys_ = false;
+}
+
+void X11Display::settle_activation() {
+  DWORD now = GetTickCount();
+  while (!focus_requests_.empty() && now - focus_requests_.front().asked > kRequestLife) focus_requests_.pop_front();
+  // The newest of our requests for the window that has the focus now: the answer to it,
+  // and to every older one.
+  auto answered = std::find_if(focus_requests_.rbegin(), focus_requests_.rend(),
+                               [&](const FocusRequest& r) { return r.id == focus_; });
+  if (focus_ && answered != focus_requests_.rend()) {
+    focus_requests_.erase(focus_requests_.begin(), answered.base());
+    return;
+  }
+  if (focus_ == layer_active_) return;
+  if (!focus_) {
+    // On its way to one of our windows while a request of ours is pending; else another
+    // program has the keyboard now.
+    if (!focus_requests_.empty()) return;
+    NativeWindow* left = find(layer_active_);
+    layer_active_ = 0;
+    if (left) push_focus(input::Event::focus_out, left->hwnd);
+    return;
+  }
+  // The window manager or the user moved the focus to one of our windows.
+  focus_requests_.clear();
+  layer_active_ = focus_;
+  if (NativeWindow* w = find(focus_)) push_focus(input::Event::focus_in, w->hwnd);
+}
+
+// The layer activated a window. What the display itself reported, or asked for last,
+// needs no request.
+void X11Display::set_focus(HWND top) {
+  NativeWindow* w = find(top);
+  if (!w || w->gone || !w->mapped) return;
+  bool managed = !w->override_redirect && c_->window_manager_running();
+  if (w->id == layer_active_ || (w->id == focus_ && focus_requests_.empty())) {
+    layer_active_ = w->id;
+    // Without a manager the layer's z-order is the server's.
+    if (!managed) XRaiseWindow(c_->dpy(), w->id);
+    return;
+  }
+  layer_active_ = w->id;
+  ask_for_focus(*w);
+}
+
+void X11Display::ask_for_focus(NativeWindow& w) {
+  if (!w.override_redirect && c_->window_manager_running()) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w.id;
+    e.xclient.message_type = c_->atoms().net_active_window;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;  // a normal application asks
+    e.xclient.data.l[1] = static_cast<long>(c_->last_time);
+    e.xclient.data.l[2] = static_cast<long>(focus_);  // our window that has the focus now
+    XSendEvent(c_->dpy(), c_->root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  } else {
+    XRaiseWindow(c_->dpy(), w.id);
+    XSetInputFocus(c_->dpy(), w.id, RevertToParent, CurrentTime);
+  }
+  focus_requests_.push_back(FocusRequest{w.id, GetTickCount()});
+  if (focus_requests_.size() > kMaxPendingRequests) focus_requests_.pop_front();
+}
+
+void X11Display::forget_focus_of(::Window id) {
+  std::erase_if(focus_requests_, [&](const FocusRequest& r) { return r.id == id; });
+  if (focus_ == id) focus_ = 0;
+  if (layer_active_ == id) layer_active_ = 0;
+}
+
+}  // namespace platform::x11
