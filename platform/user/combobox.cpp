@@ -1,8 +1,8 @@
 // The "Combobox" control as a drop-down list (CBS_DROPDOWNLIST): a field that shows the
 // selected item, a button, and a pop-up list box below it that holds the items.
 //
-// Sections: state | notifications | the drop-down list | selection | painting | keys
-// and mouse | window procedure | the drop-down list's procedure | classes
+// Sections: state | notifications | the drop-down list | selection | painting | size and
+// font | keys and mouse | window procedure | the drop-down list's procedure | classes
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -34,13 +34,13 @@ struct ComboBox {
 constexpr int kComboSlot = static_cast<int>(sizeof(LONG_PTR));
 
 ComboBox* state_of(HWND hwnd) {
-  Window* w = find_even_destroying(hwnd);
+  Window* w = find(hwnd);
   if (!w || w->extra.size() < sizeof(LONG_PTR)) return nullptr;
   return reinterpret_cast<ComboBox*>(GetWindowLongPtrA(hwnd, 0));
 }
 
 ComboBox* combo_of_list(HWND list) {
-  Window* w = find_even_destroying(list);
+  Window* w = find(list);
   if (!w || w->extra.size() < 2 * sizeof(LONG_PTR)) return nullptr;
   return state_of(reinterpret_cast<HWND>(GetWindowLongPtrA(list, kComboSlot)));
 }
@@ -204,36 +204,18 @@ LRESULT get_dropped_rect(const ComboBox& c, LPARAM lp) {
 
 // ---------------------------------------------------------------- painting
 
-void fill(HDC dc, const RECT& r, int colour) { FillRect(dc, &r, GetSysColorBrush(colour)); }
-
-void sunken_edge(HDC dc, const RECT& r) {
-  fill(dc, RECT{r.left, r.top, r.right, r.top + 1}, COLOR_BTNSHADOW);
-  fill(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, COLOR_BTNSHADOW);
-  fill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, COLOR_BTNHIGHLIGHT);
-  fill(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, COLOR_BTNHIGHLIGHT);
-  fill(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.top + 2}, COLOR_3DDKSHADOW);
-  fill(dc, RECT{r.left + 1, r.top + 1, r.left + 2, r.bottom - 1}, COLOR_3DDKSHADOW);
-  fill(dc, RECT{r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1}, COLOR_3DLIGHT);
-  fill(dc, RECT{r.right - 2, r.top + 1, r.right - 1, r.bottom - 1}, COLOR_3DLIGHT);
-}
-
-// A raised button with a small arrow pointing down; pressed while the list is open.
+// A raised button with a small arrow pointing down; pressed flat while the list is open,
+// as a push button is.
 void draw_button(HDC dc, const RECT& b, bool pressed, bool enabled) {
-  fill(dc, b, COLOR_BTNFACE);
-  if (pressed) {
+  fill_colour(dc, b, COLOR_BTNFACE);
+  if (pressed)
     FrameRect(dc, &b, GetSysColorBrush(COLOR_BTNSHADOW));
-  } else {
-    fill(dc, RECT{b.left, b.top, b.right, b.top + 1}, COLOR_BTNHIGHLIGHT);
-    fill(dc, RECT{b.left, b.top, b.left + 1, b.bottom}, COLOR_BTNHIGHLIGHT);
-    fill(dc, RECT{b.left, b.bottom - 1, b.right, b.bottom}, COLOR_3DDKSHADOW);
-    fill(dc, RECT{b.right - 1, b.top, b.right, b.bottom}, COLOR_3DDKSHADOW);
-    fill(dc, RECT{b.left + 1, b.bottom - 2, b.right - 1, b.bottom - 1}, COLOR_BTNSHADOW);
-    fill(dc, RECT{b.right - 2, b.top + 1, b.right - 1, b.bottom - 1}, COLOR_BTNSHADOW);
-  }
+  else
+    raised_edge(dc, b);
   int shift = pressed ? 1 : 0;
   int cx = (b.left + b.right) / 2 + shift, cy = (b.top + b.bottom) / 2 - 1 + shift;
   for (int i = 0; i < 4; ++i)
-    fill(dc, RECT{cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1}, enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    fill_colour(dc, RECT{cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1}, enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
 }
 
 // The field: window colour, or the highlight behind the text while the combo box has the
@@ -242,17 +224,17 @@ void draw_field(const ComboBox& c, HDC dc, const RECT& field) {
   bool enabled = IsWindowEnabled(c.hwnd);
   bool focused = GetFocus() == c.hwnd;
   int index = shown_item(c);
-  fill(dc, field, enabled ? COLOR_WINDOW : COLOR_BTNFACE);
+  fill_colour(dc, field, enabled ? COLOR_WINDOW : COLOR_BTNFACE);
   RECT inner = field;
   InflateRect(&inner, -1, -1);
   int text_colour = enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
   if (focused && index >= 0) {
-    fill(dc, inner, COLOR_HIGHLIGHT);
+    fill_colour(dc, inner, COLOR_HIGHLIGHT);
     text_colour = COLOR_HIGHLIGHTTEXT;
   }
   if (index >= 0) {
     std::string text = item_text(c, index);
-    HGDIOBJ old = SelectObject(dc, c.font ? c.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    HGDIOBJ old = SelectObject(dc, font_or_system(c.font));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(text_colour));
     RECT t = inner;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/control_drawing.h"
 #include "user/dialog.h"
 #include "user/resources.h"
 #include "user/window.h"
@@ -89,7 +90,7 @@ bool create_controls(HWND dialog, const DLGTEMPLATEA& t, const BaseUnits& b, HIN
 // The dialog window with its controls, hidden, not yet initialised; none on failure.
 HWND create_dialog(const DLGTEMPLATEA& t, HINSTANCE instance, HWND owner, DLGPROC proc) {
   HFONT font = template_font(t);
-  HGDIOBJ measured = font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT);
+  HGDIOBJ measured = font_or_system(font);
   DWORD ex_style = t.exStyle | ((t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
   HWND dialog = CreateWindowExA(ex_style, kDialogClass, t.caption ? t.caption : "", t.style & ~WS_VISIBLE, 0, 0,
                                 0, 0, owner, nullptr, instance, nullptr);

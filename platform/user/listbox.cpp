@@ -1,8 +1,8 @@
 // The "ListBox" control: one selection, items sorted or in insertion order, strings or
 // owner-drawn rows of one height, keyboard and mouse selection, its window's scroll bar.
 //
-// Sections: state | owner messages | items | searching | view | selection | painting |
-// input | window procedure | class
+// Sections: state | owner messages | view | items | searching | selection | painting |
+// input | creation and size | window procedure | the combo box's share | class
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -44,7 +44,7 @@ struct ListBox {
 };
 
 ListBox* state_of(HWND hwnd) {
-  Window* w = find_even_destroying(hwnd);
+  Window* w = find(hwnd);
   if (!w || w->extra.size() < sizeof(LONG_PTR)) return nullptr;
   return reinterpret_cast<ListBox*>(GetWindowLongPtrA(hwnd, 0));
 }
@@ -445,10 +445,6 @@ LRESULT set_item_height(ListBox& lb, LPARAM lp) {
 
 // ---------------------------------------------------------------- painting
 
-HFONT font_or_system(const ListBox& lb) {
-  return lb.font ? lb.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-}
-
 UINT item_state(const ListBox& lb, int index) {
   UINT state = 0;
   if (index == lb.selected) state |= ODS_SELECTED;
@@ -486,7 +482,7 @@ void paint(ListBox& lb) {
   HWND hwnd = lb.hwnd;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
-  HGDIOBJ old_font = SelectObject(dc, font_or_system(lb));
+  HGDIOBJ old_font = SelectObject(dc, font_or_system(lb.font));
   int height = client_height(lb), width = client_width(lb);
   int y = 0;
   for (int i = lb.top; i < lb.count() && y < height; ++i, y += lb.item_height) {
@@ -696,13 +692,15 @@ LRESULT CALLBACK list_box_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+// ---------------------------------------------------------------- the combo box's share
+
 void list_box_speak_for(HWND list, HWND control) {
   if (ListBox* lb = state_of(list)) lb->speaks_for = control;
 }
 
 int font_cell_height(HFONT font) {
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+  HGDIOBJ old = SelectObject(dc, font_or_system(font));
   TEXTMETRICA tm{};
   int height = GetTextMetricsA(dc, &tm) ? static_cast<int>(tm.tmHeight) : 16;
   SelectObject(dc, old);

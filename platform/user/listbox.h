@@ -1,6 +1,6 @@
 // The list box as the combo box reaches it: its window procedure, which the combo box's
 // drop-down list runs on, the hook that lets that list speak for its combo box, and the
-// two drawing helpers both controls use.
+// cell height of a font, which both controls take their rows and fields from.
 #pragma once
 
 #include "platform/win32.h"

@@ -429,6 +429,47 @@ TEST_F(Combo, TheFieldShowsTheFocusInTheHighlightAndTheButtonInButtonFace) {
   EXPECT_EQ(t::client_pixel(c, blank.x, blank.y), GetSysColor(COLOR_WINDOW));
 }
 
+// The frame is the check box's sunken edge and the button a push button's raised face,
+// pressed flat while the list is open: the corners as the other controls draw them.
+TEST_F(Combo, TheFrameAndTheButtonHaveTheControlsEdges) {
+  HWND c = make(kFolders);
+  t::run_until_idle();
+  RECT r{};
+  GetClientRect(c, &r);
+  const int right = r.right - 1, bottom = r.bottom - 1;
+  const RECT b{r.right - 2 - GetSystemMetrics(SM_CXVSCROLL), 2, r.right - 2, r.bottom - 2};
+  struct Pixel {
+    int x, y, colour;
+  };
+  const std::vector<Pixel> frame{
+      {0, 0, COLOR_BTNSHADOW},         {right, 0, COLOR_BTNHIGHLIGHT},  {0, bottom, COLOR_BTNHIGHLIGHT},
+      {right, bottom, COLOR_BTNHIGHLIGHT}, {1, 1, COLOR_3DDKSHADOW},    {right - 1, 1, COLOR_3DLIGHT},
+      {1, bottom - 1, COLOR_3DLIGHT},  {right - 1, bottom - 1, COLOR_3DLIGHT},
+  };
+  const std::vector<Pixel> raised{
+      {b.left, b.top, COLOR_BTNHIGHLIGHT},       {b.right - 1, b.top, COLOR_3DDKSHADOW},
+      {b.left, b.bottom - 1, COLOR_3DDKSHADOW},  {b.right - 1, b.bottom - 1, COLOR_3DDKSHADOW},
+      {b.left + 1, b.top + 1, COLOR_BTNFACE},    {b.right - 2, b.top + 1, COLOR_BTNSHADOW},
+      {b.left + 1, b.bottom - 2, COLOR_BTNSHADOW}, {b.right - 2, b.bottom - 2, COLOR_BTNSHADOW},
+  };
+  const std::vector<Pixel> pressed{
+      {b.left, b.top, COLOR_BTNSHADOW},          {b.right - 1, b.top, COLOR_BTNSHADOW},
+      {b.left, b.bottom - 1, COLOR_BTNSHADOW},   {b.right - 1, b.bottom - 1, COLOR_BTNSHADOW},
+      {b.left + 1, b.top + 1, COLOR_BTNFACE},    {b.right - 2, b.bottom - 2, COLOR_BTNFACE},
+  };
+  auto check = [&](const std::vector<Pixel>& pixels, const char* what) {
+    for (const Pixel& p : pixels)
+      EXPECT_EQ(t::client_pixel(c, p.x, p.y), GetSysColor(p.colour)) << what << " at " << p.x << "," << p.y;
+  };
+  check(frame, "the frame");
+  check(raised, "the button");
+  SendMessageA(c, CB_SHOWDROPDOWN, TRUE, 0);
+  t::run_until_idle();
+  check(frame, "the frame, the list open");
+  check(pressed, "the pressed button");
+  SendMessageA(c, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 // ---- items and their owner
 
 TEST_F(Combo, OwnerHearsOfRemovedItemsWithData) {
