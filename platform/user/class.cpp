@@ -119,7 +119,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
   for (auto it = classes().begin(); it != classes().end(); ++it) {
     if (it->system || it->instance != instance || !same_name(it->name, className)) continue;
     if (it->windows > 0) {
-      SetLastError(1412);  // ERROR_CLASS_HAS_WINDOWS
+      SetLastError(ERROR_CLASS_HAS_WINDOWS);
       return FALSE;
     }
     classes().erase(it);

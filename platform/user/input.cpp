@@ -2,7 +2,8 @@
 // mouse messages when a loop asks for them - routed to the focus, the capture or the
 // window under the pointer, with hit testing, activation, cursors and double clicks.
 //
-// Sections: raw queue | key state | keyboard | mouse | window-manager events | API
+// Sections: raw queue | key state | keyboard | mouse | window-manager events |
+// conversion | the display's side | API
 #include <algorithm>
 #include <array>
 #include <deque>
@@ -134,8 +135,8 @@ bool activate_for_click(HWND target, LRESULT hit, UINT message) {
   Window* top = top_level_of(find(target));
   if (!top || top->hwnd == active_window()) return true;
   LRESULT ma = send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->hwnd), MAKELPARAM(hit, message));
-  if (ma == MA_ACTIVATE || ma == 2 /* MA_ACTIVATEANDEAT */) activate(top->hwnd, WA_CLICKACTIVE);
-  return ma != 2 && ma != 4;  // MA_ACTIVATEANDEAT, MA_NOACTIVATEANDEAT
+  if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) activate(top->hwnd, WA_CLICKACTIVE);
+  return ma != MA_ACTIVATEANDEAT && ma != MA_NOACTIVATEANDEAT;
 }
 
 void convert_mouse(const input::Event& e, std::deque<MSG>& out) {
@@ -248,6 +249,8 @@ bool is_focus_report(const input::Event& e) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- conversion
+
 bool raw_input_pending() { return !g_raw.empty(); }
 
 bool convert_input(std::deque<MSG>& out) {
@@ -313,6 +316,8 @@ void reset_input() {
 
 }  // namespace platform::user
 
+// ---------------------------------------------------------------- the display's side
+
 namespace platform::input {
 
 void push(const Event& event) {
@@ -324,6 +329,8 @@ void push(const Event& event) {
 bool pending() { return !user::g_raw.empty(); }
 
 }  // namespace platform::input
+
+// ---------------------------------------------------------------- API
 
 using namespace platform::user;
 

@@ -140,10 +140,8 @@ using namespace platform::user;
 
 namespace {
 
-constexpr DWORD kErrorInvalidMenuHandle = 1401;
-
 BOOL invalid_menu() {
-  SetLastError(kErrorInvalidMenuHandle);
+  SetLastError(ERROR_INVALID_MENU_HANDLE);
   return FALSE;
 }
 

@@ -185,7 +185,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   }
   bool child = (style & WS_CHILD) != 0;
   if (child && !find(parent)) {
-    SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD
+    SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
   style = effective_style(style);
@@ -391,7 +391,7 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) {
     default: break;
   }
   if (!extra_slot(w, index, sizeof(LONG_PTR))) {
-    SetLastError(1413);  // ERROR_INVALID_INDEX
+    SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }
   LONG_PTR v = 0;
@@ -417,7 +417,7 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     default: break;
   }
   if (!extra_slot(w, index, sizeof(LONG_PTR))) {
-    SetLastError(1413);
+    SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }
   std::memcpy(w->extra.data() + index, &value, sizeof value);

@@ -1,6 +1,7 @@
 // Input: focus notifications, keys to the focus window, Alt giving system keys and
 // characters, the US layout with Shift and Caps Lock, the mouse routed by hit testing and
-// capture, double clicks only for classes that ask for them, cursors from the class.
+// capture, the answers to WM_MOUSEACTIVATE, double clicks only for classes that ask for
+// them, cursors from the class.
 #include <functional>
 
 #include "support/window_fixture.h"
@@ -161,6 +162,36 @@ TEST_F(Input, DoubleClicksOnlyForClassesThatAskForThem) {
     EXPECT_TRUE(Recorder::sequence(h, {{WM_LBUTTONDOWN, MK_LBUTTON, at}, {second, MK_LBUTTON, at}},
                                    {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}))
         << "class style " << class_style;
+  }
+}
+
+// A click into an inactive window asks it with WM_MOUSEACTIVATE: its answer decides
+// whether the window becomes active and whether the click reaches it.
+TEST_F(Input, TheMouseActivationAnswerDecidesActivationAndTheClick) {
+  const struct {
+    const char* name;
+    LRESULT answer;
+    bool activated, clicked;
+  } rows[] = {
+      {"MA_ACTIVATE", MA_ACTIVATE, true, true},
+      {"MA_ACTIVATEANDEAT", MA_ACTIVATEANDEAT, true, false},
+      {"MA_NOACTIVATE", MA_NOACTIVATE, false, true},
+      {"MA_NOACTIVATEANDEAT", MA_NOACTIVATEANDEAT, false, false},
+  };
+  for (const auto& row : rows) {
+    xrtest::WindowTest::SetUp();
+    HWND target = top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    HWND other = top(300, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    SetActiveWindow(other);
+    t::run_until_idle();
+    ASSERT_EQ(GetActiveWindow(), other) << row.name;
+    Recorder::answer(WM_MOUSEACTIVATE, row.answer);
+    Recorder::clear();
+    t::click(target, POINT{20, 20});
+    t::run_until_idle();
+    EXPECT_EQ(Recorder::messages(target, {WM_MOUSEACTIVATE}).size(), 1u) << row.name;
+    EXPECT_EQ(GetActiveWindow() == target, row.activated) << row.name;
+    EXPECT_EQ(!Recorder::messages(target, {WM_LBUTTONDOWN}).empty(), row.clicked) << row.name;
   }
 }
 

@@ -1,6 +1,9 @@
 // Classes and windows: registration per instance without regard to case, the creation
-// and destruction sequences, a creation refused by WM_CREATE, the stored attributes,
-// subclassing through GWLP_WNDPROC with CallWindowProcA, and extreme geometry.
+// and destruction sequences, a creation refused by WM_CREATE, the errors of refusals, the
+// stored attributes, subclassing through GWLP_WNDPROC with CallWindowProcA, and extreme
+// geometry.
+#include <functional>
+
 #include "support/window_fixture.h"
 
 using xrtest::Recorder;
@@ -61,6 +64,31 @@ TEST_F(Windows, UnknownClassFails) {
   EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, instance(), nullptr),
             nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+}
+
+// Each refusal sets the platform's error for its reason.
+TEST_F(Windows, RefusalsSayWhy) {
+  HWND h = top();
+  const struct {
+    const char* name;
+    std::function<bool()> refused;
+    DWORD error;
+  } rows[] = {
+      {"a child without a parent",
+       [] {
+         return !CreateWindowExA(0, "Recorder", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, instance(), nullptr);
+       },
+       ERROR_TLW_WITH_WSCHILD},
+      {"reading past the extra bytes", [h] { return GetWindowLongPtrA(h, 64) == 0; }, ERROR_INVALID_INDEX},
+      {"writing past the extra bytes", [h] { return SetWindowLongPtrA(h, 64, 1) == 0; }, ERROR_INVALID_INDEX},
+      {"a class that has windows", [] { return !UnregisterClassA("Recorder", instance()); }, ERROR_CLASS_HAS_WINDOWS},
+      {"a menu that is none", [] { return !DestroyMenu(reinterpret_cast<HMENU>(0x4001)); }, ERROR_INVALID_MENU_HANDLE},
+  };
+  for (const auto& row : rows) {
+    SetLastError(0);
+    EXPECT_TRUE(row.refused()) << row.name;
+    EXPECT_EQ(GetLastError(), row.error) << row.name;
+  }
 }
 
 WNDPROC g_previous = nullptr;
