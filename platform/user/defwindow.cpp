@@ -129,7 +129,7 @@ using namespace platform::user;
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (g_default_hook) g_default_hook(hwnd, msg);
-  Window* w = find_even_destroying(hwnd);
+  Window* w = find(hwnd);
   if (!w) return 0;
   switch (msg) {
     case WM_NCCREATE: {

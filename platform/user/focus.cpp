@@ -21,7 +21,7 @@ HWND g_restoring = nullptr;
 bool inside(HWND hwnd, HWND root) { return hwnd && (hwnd == root || is_descendant(root, hwnd)); }
 
 void raise_top_level(HWND top) {
-  Window* d = find_even_destroying(desktop());
+  Window* d = find(desktop());
   auto& c = d->children;
   std::erase(c, top);
   c.insert(c.begin(), top);
@@ -63,7 +63,7 @@ void activate(HWND top, int how) {
 }
 
 void activate_another(HWND leaving) {
-  Window* w = find_even_destroying(leaving);
+  Window* w = find(leaving);
   if (g_active == leaving) g_active = nullptr;
   if (w && w->owner && can_activate(find(w->owner))) {
     activate(w->owner, WA_ACTIVE);
@@ -106,7 +106,7 @@ HWND focus_to_restore(HWND top) {
 
 void release_focus_and_capture(HWND hwnd) {
   if (inside(g_capture, hwnd)) ReleaseCapture();
-  Window* w = find_even_destroying(hwnd);
+  Window* w = find(hwnd);
   if (!w) return;
   if (inside(g_focus, hwnd)) {
     // A child hands the focus to its parent; a top-level window to the next window.
@@ -187,7 +187,7 @@ BOOL WINAPI ReleaseCapture(void) {
   HWND old = g_capture;
   g_capture = nullptr;
   if (old) {
-    if (Window* top = top_level_of(find_even_destroying(old))) platform::display().set_capture(top->hwnd, false);
+    if (Window* top = top_level_of(find(old))) platform::display().set_capture(top->hwnd, false);
     if (find(old)) send(old, WM_CAPTURECHANGED, 0, 0);
   }
   return TRUE;

@@ -110,7 +110,7 @@ void recalc_client(Window* w) {
 namespace {
 
 void raise(Window* w) {
-  Window* parent = find_even_destroying(w->parent);
+  Window* parent = find(w->parent);
   if (!parent) return;
   auto& c = parent->children;
   c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
@@ -372,8 +372,8 @@ namespace platform::user {
 
 POINT window_origin_on_screen(Window* w) {
   POINT p{w->rect.left, w->rect.top};
-  for (Window* parent = w->is_child() ? find_even_destroying(w->parent) : nullptr; parent;
-       parent = parent->is_child() ? find_even_destroying(parent->parent) : nullptr) {
+  for (Window* parent = w->is_child() ? find(w->parent) : nullptr; parent;
+       parent = parent->is_child() ? find(parent->parent) : nullptr) {
     p.x += parent->rect.left + parent->client.left;
     p.y += parent->rect.top + parent->client.top;
   }

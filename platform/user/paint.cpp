@@ -129,8 +129,8 @@ HDC window_dc(Window* w, bool whole_window, const RECT* clip_client) {
     OffsetRect(&c, origin.x, origin.y);
     area = intersect(area, c);
   }
-  for (Window* a = w->is_child() ? find_even_destroying(w->parent) : nullptr; a && a->is_child();
-       a = find_even_destroying(a->parent)) {
+  for (Window* a = w->is_child() ? find(w->parent) : nullptr; a && a->is_child();
+       a = find(a->parent)) {
     POINT o = window_origin_on_screen(a);
     RECT ac{o.x - top_origin.x + a->client.left, o.y - top_origin.y + a->client.top,
             o.x - top_origin.x + a->client.right, o.y - top_origin.y + a->client.bottom};

@@ -118,7 +118,7 @@ LRESULT send(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
   return w->proc(w->hwnd, msg, wp, lp);
 }
 
-LRESULT send(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return send(find_even_destroying(hwnd), msg, wp, lp); }
+LRESULT send(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return send(find(hwnd), msg, wp, lp); }
 
 }  // namespace platform::user
 

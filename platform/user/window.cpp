@@ -40,11 +40,7 @@ HWND make_desktop() {
 
 // ---------------------------------------------------------------- table and tree
 
-// Windows stay reachable while they are being destroyed: the platform lets their
-// procedures, and their children's, send messages during WM_DESTROY.
 Window* find(HWND hwnd) { return table().get(handle_value(hwnd)); }
-
-Window* find_even_destroying(HWND hwnd) { return table().get(handle_value(hwnd)); }
 
 HWND desktop() {
   if (!g_desktop || !table().get(handle_value(g_desktop))) g_desktop = make_desktop();
@@ -52,20 +48,20 @@ HWND desktop() {
 }
 
 Window* top_level_of(Window* w) {
-  while (w && w->is_child()) w = find_even_destroying(w->parent);
+  while (w && w->is_child()) w = find(w->parent);
   return w;
 }
 
 bool really_visible(Window* w) {
-  for (; w; w = w->is_child() ? find_even_destroying(w->parent) : nullptr)
+  for (; w; w = w->is_child() ? find(w->parent) : nullptr)
     if (!w->visible()) return false;
   return true;
 }
 
-std::vector<HWND> top_levels() { return find_even_destroying(desktop())->children; }
+std::vector<HWND> top_levels() { return find(desktop())->children; }
 
 bool is_descendant(HWND ancestor, HWND hwnd) {
-  for (Window* w = find_even_destroying(hwnd); w && w->is_child(); w = find_even_destroying(w->parent))
+  for (Window* w = find(hwnd); w && w->is_child(); w = find(w->parent))
     if (w->parent == ancestor) return true;
   return false;
 }
@@ -94,7 +90,7 @@ void default_geometry(bool child, int& x, int& y, int& cx, int& cy) {
 }
 
 void link(Window* w) {
-  Window* parent = find_even_destroying(w->parent);
+  Window* parent = find(w->parent);
   // Children go to the bottom so that sibling order is creation order (the dialog tab
   // order); top-level windows go to the top.
   if (w->is_child())
@@ -104,7 +100,7 @@ void link(Window* w) {
 }
 
 void unlink(Window* w) {
-  Window* parent = find_even_destroying(w->parent);
+  Window* parent = find(w->parent);
   if (!parent) return;
   auto& c = parent->children;
   c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
@@ -231,13 +227,13 @@ void destroy_owned(HWND owner) {
 }
 
 void destroy_tree(HWND hwnd) {
-  Window* w = find_even_destroying(hwnd);
+  Window* w = find(hwnd);
   if (!w) return;
   send(w, WM_DESTROY, 0, 0);
-  for (HWND child : std::vector<HWND>(find_even_destroying(hwnd)->children)) destroy_tree(child);
-  w = find_even_destroying(hwnd);
+  for (HWND child : std::vector<HWND>(find(hwnd)->children)) destroy_tree(child);
+  w = find(hwnd);
   send(w, WM_NCDESTROY, 0, 0);
-  w = find_even_destroying(hwnd);
+  w = find(hwnd);
   forget_window(hwnd);
   forget_timers_of(hwnd);
   if (w->menu && !w->is_child()) DestroyMenu(w->menu);
@@ -255,7 +251,7 @@ void destroy_tree(HWND hwnd) {
 void mark_destroying(Window* w) {
   w->destroying = true;
   for (HWND c : w->children)
-    if (Window* cw = find_even_destroying(c)) mark_destroying(cw);
+    if (Window* cw = find(c)) mark_destroying(cw);
 }
 
 }  // namespace
@@ -284,7 +280,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
 namespace platform::user {
 
 void destroy_tree_begin(HWND hwnd) {
-  Window* w = find_even_destroying(hwnd);
+  Window* w = find(hwnd);
   mark_destroying(w);
   destroy_tree(hwnd);
 }
@@ -336,7 +332,7 @@ HWND WINAPI GetWindow(HWND hwnd, UINT relation) {
   if (!w) return nullptr;
   if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
   if (relation == GW_OWNER) return w->is_child() ? nullptr : w->owner;
-  Window* parent = find_even_destroying(w->parent);
+  Window* parent = find(w->parent);
   if (!parent) return nullptr;
   const auto& s = parent->children;
   auto it = std::find(s.begin(), s.end(), hwnd);

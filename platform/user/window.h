@@ -78,8 +78,9 @@ struct Window {
 };
 
 // ---- lookup and tree
-Window* find(HWND hwnd);           // nullptr for unknown handles
-Window* find_even_destroying(HWND hwnd);
+// nullptr for unknown handles. A window being destroyed is still found: the platform lets
+// its procedure, and its children's, send messages during WM_DESTROY.
+Window* find(HWND hwnd);
 HWND desktop();
 Window* top_level_of(Window* w);   // the window itself when it is top-level
 bool really_visible(Window* w);    // it and every ancestor are visible
