@@ -13,7 +13,10 @@ bool Dragging = false;
 namespace {
 
 constexpr DWORD MainWindowStyle = WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE;
-constexpr DWORD ViewerStyle = 0x50B00040;  // child, visible, border, both scroll bars
+// Child, visible, with a border and both scroll bars. The low word is the class's own;
+// "xMail" reads none of it, and the pane carries its bit 0x40 as it always has.
+constexpr DWORD ViewerStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | 0x40;
+static_assert(ViewerStyle == 0x50B00040);
 
 WNDCLASSA MainWindowClass = {CS_DBLCLKS, MainWindowProc, 0, 4, nullptr, nullptr, nullptr, nullptr, nullptr,
                              MainWindowClassName};

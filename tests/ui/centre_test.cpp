@@ -47,6 +47,21 @@ TEST_F(Centre, FirstOpeningUsesTheDefaultsAndWritesThemOnClosing) {
   EXPECT_EQ(host.mainWindow, 0u);
 }
 
+TEST_F(Centre, TheViewerPaneIsAnXMailChildWithBorderAndBothScrollBars) {
+  char name[32] = "";
+  LONG style = 0;
+  HWND parent = nullptr, window = nullptr;
+  run({[&] {
+    GetClassNameA(session()->viewer, name, sizeof name);
+    style = GetWindowLongA(session()->viewer, GWL_STYLE);
+    parent = GetParent(session()->viewer);
+    window = main();
+  }});
+  EXPECT_STREQ(name, "xMail");
+  EXPECT_EQ(static_cast<DWORD>(style), 0x50B00040u);
+  EXPECT_TRUE(parent && parent == window) << "a pane of the main window";
+}
+
 TEST_F(Centre, ReopeningRestoresPlacementAndListHeight) {
   profile("xr.ini", "[XR]\r\nT=40\r\nL=50\r\nB=450\r\nR=650\r\nS=1\r\nA=140\r\n");
   RECT window{}, list{};
