@@ -4,6 +4,8 @@
 // stand below all panes and none of them belongs to one.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/win32.h"
 
 // ---- the private window messages (posted unless marked as sent)
@@ -124,3 +126,7 @@ struct MessageItem {
   char date[DateTextLength + 1];
   BYTE read;                             // 1 once the message has been read
 };
+
+// XRM_SHOWMESSAGE hands the viewer a MessageItem, and the viewer reads its lParam as the
+// NUL-terminated path of the message file: the path must stay the record's first field.
+static_assert(offsetof(MessageItem, path) == 0, "a MessageItem begins with its path");
