@@ -1184,7 +1184,7 @@ BOOL WINAPI IsRectEmpty(const RECT* rect);
 typedef struct tagMENUITEMTEMPLATEA {
   WORD flags;
   WORD id;
-  LPCSTR text;  // "&Schließen\tAlt+X": the text after a tab is shown as the shortcut
+  LPCSTR text;  // "&Kopieren\tStrg+C": the text after a tab is shown as the shortcut
 } MENUITEMTEMPLATEA;
 
 // One dialog control; coordinates in dialog units.
