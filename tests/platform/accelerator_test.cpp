@@ -3,8 +3,12 @@
 // each key gives, exactly once and to the given window, or none.
 #include <functional>
 
+#include "support/key_presses.h"
 #include "support/window_fixture.h"
 
+using xrtest::accelerator_commands;
+using xrtest::KeyPress;
+using xrtest::pump_translating;
 using xrtest::Recorder;
 namespace t = platform::testing;
 
@@ -46,29 +50,6 @@ const MENUITEMTEMPLATEA kMenu[] = {
     {MF_END, 106, "&Zwei\tF6"},
 };
 
-// A loop as a program runs it for its main window: every message of the thread is
-// offered to the table first.
-void pump(HWND main, HACCEL table) {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    if (TranslateAcceleratorA(main, table, &m)) continue;
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-}
-
-// The accelerator commands `h` received; each must come as the platform's accelerators send it.
-std::vector<WORD> commands(HWND h) {
-  std::vector<WORD> out;
-  for (const auto& r : Recorder::log()) {
-    if (r.hwnd != h || r.msg != WM_COMMAND) continue;
-    EXPECT_EQ(HIWORD(r.wp), 1) << "an accelerator's command has notification 1";
-    EXPECT_EQ(r.lp, 0);
-    out.push_back(LOWORD(r.wp));
-  }
-  return out;
-}
-
 bool got_characters(HWND h) {
   auto chars = Recorder::messages(h, {WM_CHAR, WM_SYSCHAR});
   return !chars.empty();
@@ -95,17 +76,8 @@ class Accelerators : public xrtest::WindowTest {
   HACCEL table = nullptr;
 };
 
-struct Press {
-  std::string name;
-  UINT vk;
-  unsigned mods;
-  bool caps;
-  int command;  // 0: none
-  bool typed = false;  // vk is a character given to type_char
-};
-
-std::vector<Press> key_rows() {
-  std::vector<Press> rows = {
+std::vector<KeyPress> key_rows() {
+  std::vector<KeyPress> rows = {
       {"Ctrl+Up", VK_UP, t::ctrl, false, 10},
       {"Ctrl+Down", VK_DOWN, t::ctrl, false, 11},
       {"Alt+Up", VK_UP, t::alt, false, 12},
@@ -162,20 +134,17 @@ std::vector<Press> key_rows() {
 }
 
 TEST_F(Accelerators, KeysGiveTheirCommands) {
-  for (const Press& row : key_rows()) {
+  for (const KeyPress& row : key_rows()) {
     SetUp();
     HWND main = top();
     if (row.caps) t::set_caps_lock(true);
-    pump(main, table);
+    pump_translating(main, table);
     Recorder::clear();
-    if (row.typed)
-      t::type_char(static_cast<BYTE>(row.vk), row.mods);
-    else
-      t::press(row.vk, row.mods);
-    pump(main, table);
+    row.play();
+    pump_translating(main, table);
     std::vector<WORD> expected;
     if (row.command) expected.push_back(static_cast<WORD>(row.command));
-    EXPECT_EQ(commands(main), expected) << row.name;
+    EXPECT_EQ(accelerator_commands(main), expected) << row.name;
     if (row.command) {
       EXPECT_FALSE(got_characters(main)) << row.name << ": a translated key types nothing";
     }
@@ -201,17 +170,17 @@ TEST_F(Accelerators, KeysGiveTheirCommandsWhileAComboBoxListIsOpen) {
                                  nullptr, instance(), nullptr);
     for (const char* s : {"eins", "zwei"})
       SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
-    pump(main, table);
+    pump_translating(main, table);
     // A loop of the list's own would wait; the list is then closed from outside.
     t::set_wait_hook([] { t::click_screen(POINT{1000, 700}); });
     t::click(combo, POINT{20, 10});
-    pump(main, table);
+    pump_translating(main, table);
     EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << row.name;
     Recorder::clear();
     row.key();
-    pump(main, table);
+    pump_translating(main, table);
     t::set_wait_hook(nullptr);
-    EXPECT_EQ(commands(main), std::vector<WORD>{row.command}) << row.name;
+    EXPECT_EQ(accelerator_commands(main), std::vector<WORD>{row.command}) << row.name;
   }
 }
 
@@ -220,14 +189,14 @@ TEST_F(Accelerators, TheCommandGoesToTheGivenWindowWhicheverHadTheKey) {
   HWND host = top(400, 0, 300, 200);
   HWND field = child(host, 10, 10, 50, 20);
   SetFocus(field);
-  pump(main, table);
+  pump_translating(main, table);
   Recorder::clear();
   t::press(VK_F5);
   t::type_char('x', t::alt);
-  pump(main, table);
-  EXPECT_EQ(commands(main), (std::vector<WORD>{105, 1}));
-  EXPECT_TRUE(commands(host).empty());
-  EXPECT_TRUE(commands(field).empty());
+  pump_translating(main, table);
+  EXPECT_EQ(accelerator_commands(main), (std::vector<WORD>{105, 1}));
+  EXPECT_TRUE(accelerator_commands(host).empty());
+  EXPECT_TRUE(accelerator_commands(field).empty());
   EXPECT_TRUE(Recorder::messages(field, {WM_KEYDOWN}).empty()) << "the translated key is not dispatched";
 }
 
@@ -236,11 +205,11 @@ TEST_F(Accelerators, ADisabledWindowTranslatesNothing) {
   HWND host = top(400, 0, 300, 200);
   EnableWindow(main, FALSE);
   SetFocus(host);
-  pump(main, table);
+  pump_translating(main, table);
   Recorder::clear();
   t::press(VK_F5);
-  pump(main, table);
-  EXPECT_TRUE(commands(main).empty());
+  pump_translating(main, table);
+  EXPECT_TRUE(accelerator_commands(main).empty());
   auto keys = Recorder::messages(host, {WM_KEYDOWN});
   EXPECT_EQ(keys.size(), 1u) << "the key goes on to its window";
 }
@@ -249,24 +218,24 @@ TEST_F(Accelerators, TheFirstMatchingEntryWins) {
   HWND main = top();
   HACCEL twice = LoadAcceleratorsA(instance(), "twice");
   ASSERT_NE(twice, nullptr);
-  pump(main, twice);
+  pump_translating(main, twice);
   Recorder::clear();
   t::press(VK_F1);
-  pump(main, twice);
-  EXPECT_EQ(commands(main), std::vector<WORD>{1});
+  pump_translating(main, twice);
+  EXPECT_EQ(accelerator_commands(main), std::vector<WORD>{1});
 }
 
 TEST_F(Accelerators, AGrayedMenuItemSendsNoCommand) {
   HWND main = top();
   ASSERT_TRUE(SetMenu(main, LoadMenuA(instance(), "KEYS")));
-  pump(main, table);
+  pump_translating(main, table);
   Recorder::clear();
   MSG f5{main, WM_KEYDOWN, VK_F5, 1, 0, {0, 0}};
   EXPECT_EQ(TranslateAcceleratorA(main, table, &f5), 1) << "the key is still taken";
-  EXPECT_TRUE(commands(main).empty());
+  EXPECT_TRUE(accelerator_commands(main).empty());
   t::press(VK_F6);
-  pump(main, table);
-  EXPECT_EQ(commands(main), std::vector<WORD>{106});
+  pump_translating(main, table);
+  EXPECT_EQ(accelerator_commands(main), std::vector<WORD>{106});
 }
 
 TEST_F(Accelerators, OnlyKeyPressesAndCharactersTranslate) {
@@ -283,7 +252,7 @@ TEST_F(Accelerators, OnlyKeyPressesAndCharactersTranslate) {
     Recorder::clear();
     MSG m{main, row.message, row.wp, 1, 0, {0, 0}};
     EXPECT_EQ(TranslateAcceleratorA(main, table, &m), row.result) << std::hex << row.message;
-    EXPECT_EQ(commands(main).size(), static_cast<size_t>(row.result)) << std::hex << row.message;
+    EXPECT_EQ(accelerator_commands(main).size(), static_cast<size_t>(row.result)) << std::hex << row.message;
   }
 }
 
@@ -299,7 +268,7 @@ TEST_F(Accelerators, MissingTablesAndWindows) {
   EXPECT_EQ(TranslateAcceleratorA(main, reinterpret_cast<HACCEL>(0x5001), &f5), 0);
   EXPECT_EQ(TranslateAcceleratorA(nullptr, table, &f5), 0);
   EXPECT_EQ(TranslateAcceleratorA(main, table, nullptr), 0);
-  EXPECT_TRUE(commands(main).empty());
+  EXPECT_TRUE(accelerator_commands(main).empty());
 }
 
 }  // namespace

@@ -7,34 +7,14 @@
 
 #include "common/vocabulary.h"
 #include "resources/resources.h"
+#include "support/key_presses.h"
 #include "support/window_fixture.h"
 
+using xrtest::KeyPress;
 using xrtest::Recorder;
 namespace t = platform::testing;
 
 namespace {
-
-// The message centre's loop: every message of the thread is offered to the table for
-// the main window first.
-void pump(HWND main, HACCEL table) {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    if (TranslateAcceleratorA(main, table, &m)) continue;
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-}
-
-// The accelerator commands `h` received.
-std::vector<WORD> commands(HWND h) {
-  std::vector<WORD> out;
-  for (const auto& r : Recorder::log()) {
-    if (r.hwnd != h || r.msg != WM_COMMAND) continue;
-    EXPECT_EQ(HIWORD(r.wp), 1) << "an accelerator's command has notification 1";
-    out.push_back(LOWORD(r.wp));
-  }
-  return out;
-}
 
 class XrAcceleratorTable : public xrtest::WindowTest {
  protected:
@@ -51,17 +31,9 @@ class XrAcceleratorTable : public xrtest::WindowTest {
   HACCEL table = nullptr;
 };
 
-struct Press {
-  std::string name;
-  UINT vk;
-  unsigned mods;
-  bool caps;
-  int command;         // as the table is documented; 0: none
-  bool typed = false;  // vk is a character given to type_char
-};
-
-std::vector<Press> key_rows() {
-  std::vector<Press> rows = {
+// The commands as the table is documented.
+std::vector<KeyPress> key_rows() {
+  std::vector<KeyPress> rows = {
       {"Ctrl+Up", VK_UP, t::ctrl, false, 200},
       {"Ctrl+Down", VK_DOWN, t::ctrl, false, 201},
       {"Alt+Up", VK_UP, t::alt, false, 202},
@@ -131,20 +103,17 @@ std::vector<Press> key_rows() {
 
 TEST_F(XrAcceleratorTable, KeysGiveTheirDocumentedCommands) {
   std::set<int> pressed;
-  for (const Press& row : key_rows()) {
+  for (const KeyPress& row : key_rows()) {
     SetUp();
     HWND main = top();
     if (row.caps) t::set_caps_lock(true);
-    pump(main, table);
+    xrtest::pump_translating(main, table);
     Recorder::clear();
-    if (row.typed)
-      t::type_char(static_cast<BYTE>(row.vk), row.mods);
-    else
-      t::press(row.vk, row.mods);
-    pump(main, table);
+    row.play();
+    xrtest::pump_translating(main, table);
     std::vector<WORD> expected;
     if (row.command) expected.push_back(static_cast<WORD>(row.command));
-    EXPECT_EQ(commands(main), expected) << row.name;
+    EXPECT_EQ(xrtest::accelerator_commands(main), expected) << row.name;
     if (row.command) pressed.insert(row.command);
   }
   std::set<int> tabled;

@@ -8,6 +8,7 @@
 
 #include "common/vocabulary.h"
 #include "resources/resources.h"
+#include "support/key_presses.h"
 #include "support/modal_script.h"
 #include "support/window_fixture.h"
 
@@ -16,7 +17,7 @@ namespace t = platform::testing;
 
 namespace {
 
-// The commands `h` received, from the menu (notification 0) or an accelerator (1).
+// The menu commands `h` received.
 std::vector<WORD> commands(HWND h) {
   std::vector<WORD> out;
   for (const auto& r : Recorder::log())
@@ -126,15 +127,10 @@ TEST_F(XrMenuTest, EveryShortcutShownGivesItsEntrysCommand) {
     HWND main = top();
     Recorder::clear();
     ASSERT_TRUE(press_shortcut(text.substr(tab + 1))) << text;
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      if (TranslateAcceleratorA(main, table, &m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
+    xrtest::pump_translating(main, table);
     // F12 has a command of its own, which the main window takes as the header entry's.
     WORD given = entry.id == 901 ? 412 : entry.id;
-    EXPECT_EQ(commands(main), std::vector<WORD>{given}) << text;
+    EXPECT_EQ(xrtest::accelerator_commands(main), std::vector<WORD>{given}) << text;
   }
   EXPECT_EQ(shortcuts, 9) << "the entries with a shortcut: Schließen, Neu, the replies, Forward, "
                              "Kopieren, Verschieben, Löschen, mit Header";
