@@ -3,6 +3,17 @@
 #include "common/common.h"
 #include "mainwin/main_window.h"
 
+namespace {
+
+// A window closed while minimised is saved as what it would come back as: saved as an
+// icon, the next start would open the message centre where nobody sees it.
+UINT SavedShowCommand(const WINDOWPLACEMENT& p) {
+  if (p.showCmd != SW_SHOWMINIMIZED) return p.showCmd;
+  return (p.flags & WPF_RESTORETOMAXIMIZED) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+}
+
+}  // namespace
+
 void RestorePlacement(HWND mainWindow, SessionRecord* session) {
   WINDOWPLACEMENT& p = session->placement;
   p.length = sizeof(WINDOWPLACEMENT);
@@ -26,7 +37,7 @@ void SavePlacement(HWND mainWindow, SessionRecord* session) {
     WriteSettingNumber(file, XR_NORMAL_LEFT, p.rcNormalPosition.left);
     WriteSettingNumber(file, XR_NORMAL_BOTTOM, p.rcNormalPosition.bottom);
     WriteSettingNumber(file, XR_NORMAL_RIGHT, p.rcNormalPosition.right);
-    WriteSettingNumber(file, XR_SHOW_COMMAND, static_cast<LONG>(p.showCmd));
+    WriteSettingNumber(file, XR_SHOW_COMMAND, static_cast<LONG>(SavedShowCommand(p)));
     WriteSettingNumber(file, XR_CHECK_BITS, session->checkMarks);
   }
   WriteSettingNumber(file, XR_LIST_HEIGHT, session->listHeight);

@@ -77,6 +77,25 @@ TEST_F(Centre, ReopeningRestoresPlacementAndListHeight) {
   EXPECT_EQ(profile_value("xr.ini", "XR", "A"), "140");
 }
 
+// Closed as an icon, the message centre is saved as what it comes back as, so the next
+// start shows it; a maximised one stays maximised with its normal rectangle.
+TEST_F(Centre, ClosingWhileMinimisedSavesTheStateItWouldComeBackAs) {
+  struct Row {
+    std::vector<int> shows;
+    const char* saved;
+  };
+  for (const Row& row : {Row{{SW_MINIMIZE}, "1"}, Row{{SW_SHOWMAXIMIZED, SW_MINIMIZE}, "3"},
+                         Row{{SW_SHOWMAXIMIZED}, "3"}, Row{{SW_SHOWMAXIMIZED, SW_MINIMIZE, SW_RESTORE}, "3"}}) {
+    profile("xr.ini", "[XR]\r\nT=40\r\nL=50\r\nB=450\r\nR=650\r\nS=1\r\n");
+    run({[&] {
+      for (int show : row.shows) ShowWindow(main(), show);
+    }});
+    EXPECT_EQ(profile_value("xr.ini", "XR", "S"), row.saved) << row.shows.size() << " shows";
+    for (auto [key, value] : {std::pair{"T", "40"}, {"L", "50"}, {"B", "450"}, {"R", "650"}})
+      EXPECT_EQ(profile_value("xr.ini", "XR", key), value) << key;
+  }
+}
+
 TEST_F(Centre, FirstUnreadMessageIsSelectedShownAndMarked) {
   int selection = -2;
   std::string folder;
