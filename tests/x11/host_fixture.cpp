@@ -54,7 +54,7 @@ void HostOnX11::end_with_alt_x(unsigned long id) {
 }
 
 void MessageCentreOnX11::SetUp() {
-  if (!fs::exists(XR_BIN_DIR "/libxr.so")) GTEST_SKIP() << "libxr.so has not been built yet";
+  ASSERT_TRUE(fs::exists(XR_BIN_DIR "/libxr.so")) << "the x11 tests are built with libxr.so";
 }
 
 std::set<std::string> message_files(const std::string& base) {

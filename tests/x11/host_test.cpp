@@ -15,8 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST_F(HostOnX11, AStandInShowsItsWindowTakesKeysAndEndsOnAltX) {
-  if (!fs::exists(XR_BIN_DIR "/xr-host") || !fs::exists(XR_BIN_DIR "/libxrtest_standin.so"))
-    GTEST_SKIP() << "xr-host or its stand-in library has not been built";
+  ASSERT_TRUE(fs::exists(XR_BIN_DIR "/xr-host") && fs::exists(XR_BIN_DIR "/libxrtest_standin.so"))
+      << "the x11 tests are built with xr-host and its stand-in library";
   std::string host = install("libxrtest_standin.so");
   std::string out = dir_.file("out.txt"), err = dir_.file("err.txt");
   Process run_host(environment() + host + " --base " + demo_copy("base"), out, err);
