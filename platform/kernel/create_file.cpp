@@ -10,6 +10,7 @@
 
 #include "kernel/attributes.h"
 #include "kernel/errors.h"
+#include "kernel/file_steps.h"
 #include "kernel/objects.h"
 #include "kernel/ownership.h"
 #include "kernel/share.h"
@@ -21,7 +22,8 @@ struct Opened {
   UniqueFd fd;
   bool existed = false;
   int err = 0;
-  DescribedEntry described;  // a regular file as the search that listed it described it
+  bool listed = false;  // taken over from the search that opened it; `st` describes it
+  struct stat st {};
 };
 
 int access_flags(DWORD access) {
@@ -72,11 +74,27 @@ Opened open_link_itself(LPCSTR name) {
   return r;
 }
 
+// The file the search handed out last, as the search opened it, when this is an open of
+// that entry to read it and no name of this process has changed since: the file as it
+// was when it was listed. Any open of that entry tells the search that its caller opens
+// the entries it is handed.
+bool take_listed(SearchObject& search, std::string_view leaf, DWORD access, DWORD creation, Opened& opened) {
+  if (search.handed_out == SearchObject::none || search.names[search.handed_out] != leaf) return false;
+  search.handed_out = SearchObject::none;
+  search.opens_entries = true;
+  ListedFile listed = std::exchange(search.listed, ListedFile{});
+  if (!listed.fd || access != GENERIC_READ || creation != OPEN_EXISTING || listed.name_changes != name_changes())
+    return false;
+  opened.fd = std::move(listed.fd);
+  opened.existed = true;
+  opened.listed = true;
+  opened.st = listed.st;
+  return true;
+}
+
 // A file of a folder that a search is listing is opened through the search's descriptor
 // of that folder: listing a folder opens each of its files, and the folder's path need
-// not be walked again for every one. When the file is the entry the search has just
-// described, and is opened to be read, the description is taken over instead of asking
-// the descriptor again.
+// not be walked again for every one.
 Opened open_file(LPCSTR name, int base, DWORD access, DWORD creation) {
   std::string_view whole(name);
   size_t slash = whole.rfind('/');
@@ -87,11 +105,9 @@ Opened open_file(LPCSTR name, int base, DWORD access, DWORD creation) {
                              : listing_search(objects, folder_of(whole));
   if (!search) return open_for(AT_FDCWD, name, base, creation);
   LPCSTR leaf = name + slash + 1;
-  Opened opened = open_for(search->folder.get(), leaf, base, creation);
-  if (opened.fd && access == GENERIC_READ && creation == OPEN_EXISTING && search->last.regular &&
-      search->last.name == leaf)
-    opened.described = std::exchange(search->last, DescribedEntry{});
-  return opened;
+  Opened opened;
+  if (take_listed(*search, leaf, access, creation, opened)) return opened;
+  return open_for(search->folder.get(), leaf, base, creation);
 }
 
 Opened open_entry(LPCSTR name, DWORD access, DWORD creation, DWORD flags) {
@@ -132,13 +148,11 @@ void set_new_mode(int fd, DWORD flags, HANDLE templateFile) {
   ::fchmod(fd, 0666 & ~creation_mask());
 }
 
-// The open file's type, mode and identity: as the search described it when the open took
-// that over, else from the descriptor.
+// The open file's type, mode and identity: the search asked its descriptor when it
+// opened the file, else the descriptor is asked now.
 bool stat_opened(const Opened& opened, struct stat& st) {
-  if (opened.described.name.empty()) return ::fstat(opened.fd.get(), &st) == 0;
-  st.st_dev = opened.described.device;
-  st.st_ino = opened.described.inode;
-  st.st_mode = opened.described.mode;
+  if (!opened.listed) return ::fstat(opened.fd.get(), &st) == 0;
+  st = opened.st;
   return true;
 }
 
@@ -178,7 +192,6 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, SEC
 
   FileObject file{std::move(opened.fd), access & (GENERIC_READ | GENERIC_WRITE),
                   share & (FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE), st.st_dev, st.st_ino};
-  file.described_by_search = !opened.described.name.empty();
   HANDLE handle = add_object(objects, KernelObject{std::move(file)});
   if (handle == INVALID_HANDLE_VALUE) return fail(ERROR_TOO_MANY_OPEN_FILES, INVALID_HANDLE_VALUE);
   bool reopened = opened.existed && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS);

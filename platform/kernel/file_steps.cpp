@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -17,6 +18,8 @@ namespace platform::kernel {
 namespace {
 
 using file_steps::Step;
+
+std::atomic<uint64_t> g_name_changes{0};
 
 DWORD injected(Step step) { return file_steps::at(step).error; }
 
@@ -47,6 +50,7 @@ DWORD flush_folder_of(std::string_view path) {
 
 DWORD rename_entry(const char* from, const char* to, bool replace) {
   if (DWORD e = injected(Step::rename)) return e;
+  ++g_name_changes;
   if (replace) return ::rename(from, to) == 0 ? ERROR_SUCCESS : error_for_path(errno, to);
   if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return ERROR_SUCCESS;
   if (errno == EEXIST) return ERROR_ALREADY_EXISTS;
@@ -56,7 +60,10 @@ DWORD rename_entry(const char* from, const char* to, bool replace) {
 
 DWORD remove_entry(const char* path) {
   if (DWORD e = injected(Step::remove)) return e;
+  ++g_name_changes;
   return ::unlink(path) == 0 ? ERROR_SUCCESS : error_for_path(errno, path);
 }
+
+uint64_t name_changes() { return g_name_changes.load(); }
 
 }  // namespace platform::kernel

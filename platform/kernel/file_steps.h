@@ -2,6 +2,7 @@
 // deletions, each passing the injected faults first (writes do so in write_fully).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/win32.h"
@@ -19,5 +20,8 @@ DWORD flush_folder_of(std::string_view path);
 DWORD rename_entry(const char* from, const char* to, bool replace);
 // unlink(2): ERROR_SUCCESS or the failure's code.
 DWORD remove_entry(const char* path);
+// How many renames and removals this process has tried so far: a file a search opened
+// while listing stands for its name only while no name has changed since.
+uint64_t name_changes();
 
 }  // namespace platform::kernel

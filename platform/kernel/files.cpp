@@ -14,26 +14,6 @@
 
 using namespace platform::kernel;
 
-namespace {
-
-// A file opened on a search's description of its entry (CreateFileA) is asked itself
-// before its second read: had the entry been replaced between the search and the open,
-// by a folder, a device or a FIFO, one block is all that is ever read of it.
-DWORD check_described_file(FileObject& f) {
-  if (!f.described_by_search) return ERROR_SUCCESS;
-  if (!f.read_once) {
-    f.read_once = true;
-    return ERROR_SUCCESS;
-  }
-  struct stat st {};
-  if (::fstat(f.fd.get(), &st) != 0) return error_from_errno(errno);
-  if (!S_ISREG(st.st_mode) || st.st_dev != f.device || st.st_ino != f.inode) return ERROR_ACCESS_DENIED;
-  f.described_by_search = false;
-  return ERROR_SUCCESS;
-}
-
-}  // namespace
-
 extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, OVERLAPPED* overlapped) {
   if (read) *read = 0;
   if (overlapped) return fail(ERROR_INVALID_PARAMETER, FALSE);
@@ -43,7 +23,6 @@ extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWOR
   if (!f) return fail(ERROR_INVALID_HANDLE, FALSE);
   if (!(f->access & GENERIC_READ)) return fail(ERROR_ACCESS_DENIED, FALSE);
   if (!buffer && toRead) return fail(ERROR_INVALID_PARAMETER, FALSE);
-  if (DWORD error = check_described_file(*f); error != ERROR_SUCCESS) return fail(error, FALSE);
   Transfer t = read_regular_file(f->fd.get(), buffer, toRead);
   if (read) *read = static_cast<DWORD>(t.bytes);
   if (t.error != ERROR_SUCCESS) return fail(t.error, FALSE);

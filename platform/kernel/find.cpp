@@ -13,6 +13,7 @@
 
 #include "kernel/attributes.h"
 #include "kernel/errors.h"
+#include "kernel/file_steps.h"
 #include "kernel/find_pattern.h"
 #include "kernel/objects.h"
 
@@ -24,36 +25,39 @@ struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
 };
 
-// The names from `first` on in listing order, sorted by their keys and then moved into
-// place: a folder of many messages is sorted by numbers, not by names.
-void sort_listed(std::vector<std::string>& names, size_t first) {
+// "." and ".." first, as the platform lists them; then the rest in listing order, sorted
+// by their keys: a folder of many messages is sorted by numbers, not by names. The names
+// and their types are then moved into that order.
+void sort_names(std::vector<std::string>& names, std::vector<unsigned char>& types) {
   struct Keyed {
     uint64_t key;
     size_t index;
   };
   std::vector<Keyed> order;
-  order.reserve(names.size() - first);
-  for (size_t i = first; i < names.size(); ++i) order.push_back(Keyed{listing_key(names[i]), i});
-  std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
+  order.reserve(names.size());
+  for (size_t i = 0; i < names.size(); ++i) order.push_back(Keyed{listing_key(names[i]), i});
+  auto dot = [&](const Keyed& k) { return names[k.index] == "." || names[k.index] == ".."; };
+  auto rest = std::partition(order.begin(), order.end(), dot);
+  std::sort(order.begin(), rest,
+            [&](const Keyed& a, const Keyed& b) { return names[a.index].size() < names[b.index].size(); });
+  std::sort(rest, order.end(), [&](const Keyed& a, const Keyed& b) {
     return a.key != b.key ? a.key < b.key : listed_before(names[a.index], names[b.index]);
   });
   std::vector<std::string> sorted;
+  std::vector<unsigned char> sorted_types;
   sorted.reserve(names.size());
-  for (size_t i = 0; i < first; ++i) sorted.push_back(std::move(names[i]));
-  for (const Keyed& k : order) sorted.push_back(std::move(names[k.index]));
+  sorted_types.reserve(names.size());
+  for (const Keyed& k : order) {
+    sorted.push_back(std::move(names[k.index]));
+    sorted_types.push_back(types[k.index]);
+  }
   names.swap(sorted);
+  types.swap(sorted_types);
 }
 
-// "." and ".." first, as the platform lists them; then the rest in listing order.
-void sort_names(std::vector<std::string>& names) {
-  auto dots = [](const std::string& n) { return n.size() <= 2 && (n == "." || n == ".."); };
-  auto rest = std::partition(names.begin(), names.end(), dots);
-  std::sort(names.begin(), rest, [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
-  sort_listed(names, static_cast<size_t>(rest - names.begin()));
-}
-
-// The names of the folder that match; false with errno when the folder cannot be read.
-bool list_matches(int folder, std::string_view pattern, std::vector<std::string>& names) {
+// The names of the folder that match, with their types; false with errno when the folder
+// cannot be read.
+bool list_matches(int folder, std::string_view pattern, SearchObject& search) {
   int copy = ::dup(folder);
   if (copy < 0) return false;
   std::unique_ptr<DIR, DirCloser> dir(::fdopendir(copy));
@@ -63,19 +67,42 @@ bool list_matches(int folder, std::string_view pattern, std::vector<std::string>
   }
   while (const dirent* entry = ::readdir(dir.get())) {
     std::string_view name(entry->d_name);
-    if (name.size() > MAX_PATH - 1) continue;
-    if (name_matches(pattern, name)) names.emplace_back(name);
+    if (name.size() > MAX_PATH - 1 || !name_matches(pattern, name)) continue;
+    search.names.emplace_back(name);
+    search.types.push_back(entry->d_type);
   }
-  sort_names(names);
+  sort_names(search.names, search.types);
   return true;
 }
 
-// Fills `data` and `st` for the entry; false when the entry has gone since the folder was
-// read.
-bool describe(int folder, const std::string& name, WIN32_FIND_DATAA* data, struct stat& st) {
-  if (name.size() > MAX_PATH - 1) return false;
-  if (::fstatat(folder, name.c_str(), &st, 0) != 0 && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-    return false;
+// The file an open will take over, opened as the directory said it is: a regular file.
+// O_NOFOLLOW and O_NONBLOCK: a name replaced since the folder was read, by a link or a
+// FIFO, is neither followed nor waited for. False when it could not be opened (gone, a
+// link now, unreadable): the name is then described as without a search.
+bool open_listed(int folder, const std::string& name, ListedFile& listed) {
+  UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (!fd || ::fstat(fd.get(), &listed.st) != 0) return false;
+  // A folder, FIFO or device put in its place is described, never handed over.
+  if (S_ISREG(listed.st.st_mode)) {
+    listed.fd = std::move(fd);
+    listed.name_changes = name_changes();
+  }
+  return true;
+}
+
+// The entry's stat(2) data, through its own descriptor where the search opens the files
+// it hands out; false when the entry has gone since the folder was read.
+bool stat_entry(SearchObject& search, size_t index, struct stat& st) {
+  const std::string& name = search.names[index];
+  int folder = search.folder.get();
+  if (search.opens_entries && search.types[index] == DT_REG && open_listed(folder, name, search.listed)) {
+    st = search.listed.st;
+    return true;
+  }
+  return ::fstatat(folder, name.c_str(), &st, 0) == 0 || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+void describe(const std::string& name, const struct stat& st, WIN32_FIND_DATAA* data) {
   std::memset(data, 0, sizeof *data);
   data->dwFileAttributes = attributes_of(st);
   data->ftCreationTime = file_time_of(st.st_mtim);
@@ -87,22 +114,25 @@ bool describe(int folder, const std::string& name, WIN32_FIND_DATAA* data, struc
     data->nFileSizeLow = static_cast<DWORD>(size);
   }
   std::memcpy(data->cFileName, name.data(), name.size());
-  return true;
 }
 
-// The entry's description is kept for an open of it that may follow (CreateFileA).
+// The next entry that is still there. A file the search opened and its caller did not
+// open is closed: that caller looks at names, and the search opens no more files until
+// the caller opens one of the entries again.
 bool hand_out_next(SearchObject& search, WIN32_FIND_DATAA* data) {
+  if (search.listed.fd) search.opens_entries = false;
+  search.listed = ListedFile{};
+  search.handed_out = SearchObject::none;
   struct stat st {};
   while (search.next < search.names.size()) {
-    const std::string& name = search.names[search.next++];
-    if (!describe(search.folder.get(), name, data, st)) continue;
-    search.last = DescribedEntry{name, S_ISREG(st.st_mode), st.st_dev, st.st_ino, st.st_mode};
+    size_t index = search.next++;
+    if (search.names[index].size() > MAX_PATH - 1 || !stat_entry(search, index, st)) continue;
+    describe(search.names[index], st, data);
+    search.handed_out = index;
     return true;
   }
-  search.last = DescribedEntry{};
   return false;
 }
-
 }  // namespace
 
 extern "C" HANDLE WINAPI FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
@@ -124,7 +154,8 @@ extern "C" HANDLE WINAPI FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) 
   // A name without wildcards finds that one entry, file or folder.
   if (!has_wildcards(name_pattern)) {
     search.names.emplace_back(name_pattern);
-  } else if (!list_matches(search.folder.get(), name_pattern, search.names)) {
+    search.types.push_back(DT_UNKNOWN);
+  } else if (!list_matches(search.folder.get(), name_pattern, search)) {
     return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
   }
   if (!hand_out_next(search, data)) return fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);

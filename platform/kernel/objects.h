@@ -2,8 +2,10 @@
 // by one lock, so share-mode checks see every open file of the process.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <variant>
@@ -21,28 +23,30 @@ struct FileObject {
   DWORD share = 0;   // FILE_SHARE_* granted to later opens
   dev_t device = 0;
   ino_t inode = 0;
-  // Type and identity as a search described the entry just before it was opened; the
-  // descriptor itself is asked before a second read (ReadFile).
-  bool described_by_search = false;
-  bool read_once = false;
 };
 
-// What a search found out about the entry it handed out last.
-struct DescribedEntry {
-  std::string name;  // empty once a file open has taken it
-  bool regular = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  mode_t mode = 0;
+// A regular file that a search opened read-only as it handed it out, described by its
+// descriptor, for the open of that entry that follows (CreateFileA) to take over.
+struct ListedFile {
+  UniqueFd fd;
+  struct stat st {};
+  uint64_t name_changes = 0;  // name_changes() when the file was opened
 };
 
 // A directory search: the matching names, read and sorted once, handed out in order.
+// While its caller opens each entry it is handed, the search opens each regular file as
+// it describes it: one look-up of the name instead of one for the description and one
+// for the open, and listings that only look at the names open nothing.
 struct SearchObject {
+  static constexpr size_t none = static_cast<size_t>(-1);
   UniqueFd folder;          // for the attributes of each entry as it is handed out
   std::string folder_path;  // the folder as the pattern named it
   std::vector<std::string> names;
+  std::vector<unsigned char> types;  // each name's d_type; DT_UNKNOWN when the folder was not read
   size_t next = 0;
-  DescribedEntry last;
+  size_t handed_out = none;  // the entry handed out last, until an open of it
+  ListedFile listed;         // that entry, when the search opened it
+  bool opens_entries = false;
 };
 
 struct KernelObject {

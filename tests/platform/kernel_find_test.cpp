@@ -173,46 +173,6 @@ TEST_F(KernelFind, FilesOfAFolderBeingListedOpenAsWithoutTheSearch) {
   }
 }
 
-// An entry the search has just described as a file is opened on that description; had it
-// been replaced in between, by a device, only its first block can be read.
-TEST_F(KernelFind, AnEntryReplacedAfterTheSearchDescribedItIsReadOnceAtMost) {
-  auto open_listed = [&](const std::string& name) {
-    WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA(dir.file(name).c_str(), &data);
-    EXPECT_NE(search, INVALID_HANDLE_VALUE) << name;
-    return search;
-  };
-  std::string big(40000, 'x');
-  xrtest::write_file(dir.file("big"), big);
-  HANDLE search = open_listed("big");
-  HANDLE h = CreateFileA(dir.file("big").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  std::string read(big.size() + 1, '\0');
-  DWORD total = 0, got = 0;
-  while (ReadFile(h, read.data() + total, 16384, &got, nullptr) && got > 0) total += got;
-  EXPECT_EQ(read.substr(0, total), big) << "a file that stayed reads whole";
-  CloseHandle(h);
-  FindClose(search);
-
-  search = open_listed("a");
-  ASSERT_EQ(::unlink(dir.file("a").c_str()), 0);
-  ASSERT_EQ(::symlink("/dev/zero", dir.file("a").c_str()), 0);
-  h = CreateFileA(dir.file("a").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  char block[100];
-  EXPECT_TRUE(ReadFile(h, block, sizeof block, &got, nullptr));
-  EXPECT_FALSE(ReadFile(h, block, sizeof block, &got, nullptr)) << "the second read finds the device";
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  CloseHandle(h);
-  FindClose(search);
-
-  search = open_listed("a");
-  EXPECT_EQ(CreateFileA(dir.file("a").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
-            INVALID_HANDLE_VALUE)
-      << "a device the search saw is refused at the open";
-  FindClose(search);
-}
-
 // Names that agree in their first eight characters, folded, are ordered by the rest.
 TEST_F(KernelFind, NamesThatShareTheirBeginningsAreListedInOrder) {
   const std::vector<std::string> expected = {".",          "..",         "00000001",  "000000010",
