@@ -27,5 +27,8 @@ BOOL OpenText(LPCSTR path, TextReader& reader);
 Str255 ReadLine(TextReader& reader);
 // The same into `line`, which is emptied first: a reader of many lines keeps one.
 void ReadLineInto(TextReader& reader, Str255& line);
+// The same line as a view, valid until the next read: of the buffer itself when the line
+// stands whole in it (the usual header line), else of `spare`, which ReadLineInto fills.
+std::string_view ReadLineView(TextReader& reader, Str255& spare);
 // Closes the file; true when the platform closed it.
 BOOL CloseText(TextReader& reader);

@@ -15,7 +15,7 @@ void SetField(CHAR* field, size_t length, std::string_view text) {
 }
 
 // The rest of a line after a pattern of `patternLength` characters.
-std::string_view Rest(const Str255& line, size_t patternLength) { return line.view().substr(patternLength); }
+std::string_view Rest(std::string_view line, size_t patternLength) { return line.substr(patternLength); }
 
 std::string_view Limited(std::string_view text, size_t length) { return text.substr(0, length); }
 
@@ -62,33 +62,33 @@ void SetDate(MessageItem* item, Filled& filled, std::string_view rest) {
 // The first of the tests that matches, and only that one: a pattern's first letter tells
 // which tests a line can pass (without regard to case), so only those are made. A
 // matching line always has a rest, so subject and reply-to are filled by their first line.
-void ApplyHeaderLine(MessageItem* item, Filled& filled, Str255& rawSender, const Str255& line) {
-  static const Str255 subject("SUBJECT: "), from("FROM: "), replyTo("REPLY-TO: "), date("DATE: "),
+void ApplyHeaderLine(MessageItem* item, Filled& filled, Str255& rawSender, std::string_view line) {
+  constexpr std::string_view subject("SUBJECT: "), from("FROM: "), replyTo("REPLY-TO: "), date("DATE: "),
       status("STATUS: R");
   switch (line[0]) {
     case 'S':
     case 's':
-      if (!filled.subject && StartsWithText(subject, line)) {
-        SetField(item->subject, SummaryTextLength, Rest(line, subject.length()));
+      if (!filled.subject && StartsWithTextView(subject, line)) {
+        SetField(item->subject, SummaryTextLength, Rest(line, subject.size()));
         filled.subject = true;
-      } else if (StartsWithText(status, line)) {
+      } else if (StartsWithTextView(status, line)) {
         item->read = 1;
       }
       break;
     case 'F':
     case 'f':
-      if (StartsWithText(from, line)) ApplySenderRule(item, filled, rawSender, Rest(line, from.length()));
+      if (StartsWithTextView(from, line)) ApplySenderRule(item, filled, rawSender, Rest(line, from.size()));
       break;
     case 'R':
     case 'r':
-      if (!filled.replyTo && StartsWithText(replyTo, line)) {
-        SetField(item->replyTo, SummaryTextLength, Rest(line, replyTo.length()));
+      if (!filled.replyTo && StartsWithTextView(replyTo, line)) {
+        SetField(item->replyTo, SummaryTextLength, Rest(line, replyTo.size()));
         filled.replyTo = true;
       }
       break;
     case 'D':
     case 'd':
-      if (!filled.date && StartsWithText(date, line)) SetDate(item, filled, Rest(line, date.length()));
+      if (!filled.date && StartsWithTextView(date, line)) SetDate(item, filled, Rest(line, date.size()));
       break;
   }
 }
@@ -105,9 +105,9 @@ BOOL Summarise(MessageItem* item, const DWORD* listedSize) {
   }
   Str255 rawSender;
   Filled filled{};
-  Str255 line;
+  Str255 spare;
   while (!reader.atEnd) {
-    ReadLineInto(reader, line);
+    std::string_view line = ReadLineView(reader, spare);
     if (line.empty()) break;
     ApplyHeaderLine(item, filled, rawSender, line);
   }

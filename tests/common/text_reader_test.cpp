@@ -16,14 +16,15 @@ using namespace std::string_literals;
 using Lines = std::vector<std::pair<std::string, int>>;  // each line with atEnd after it
 constexpr size_t kBlock = TextBlockSize;
 
-// Reads as the callers do: while atEnd is 0.
-Lines read_all(const std::string& path) {
+// Reads as the callers do: while atEnd is 0; with `views`, as ReadLineView gives them.
+Lines read_all(const std::string& path, bool views) {
   TextReader reader;
   Lines lines;
+  Str255 spare;
   EXPECT_TRUE(OpenText(path.c_str(), reader));
   while (!reader.atEnd && lines.size() < 1000) {
-    Str255 line = ReadLine(reader);
-    lines.emplace_back(std::string(line.view()), reader.atEnd);
+    std::string line(views ? ReadLineView(reader, spare) : ReadLine(reader).view());
+    lines.emplace_back(line, reader.atEnd);
   }
   EXPECT_TRUE(CloseText(reader));
   EXPECT_EQ(reader.handle, INVALID_HANDLE_VALUE);
@@ -36,6 +37,7 @@ struct LineCase {
   Lines lines;
 };
 
+// ReadLine and ReadLineView: the same lines.
 TEST(TextReader, SplitsLinesAtCarriageReturns) {
   const std::string a255(255, 'a');
   const LineCase cases[] = {
@@ -48,6 +50,9 @@ TEST(TextReader, SplitsLinesAtCarriageReturns) {
       {"empty file", "", {}},
       {"empty lines", "\r\n\r\n", {{"", 0}, {"", 0}, {"", 1}}},
       {"LF before CR", "a\n\rb", {{"a", 0}, {"b", 1}}},
+      {"LF inside a line", "a\r\nb\nc\r\n\nd\r", {{"a", 0}, {"bc", 0}, {"d", 0}, {"", 1}}},
+      {"two LFs before a line", "a\r\n\nb\r", {{"a", 0}, {"b", 0}, {"", 1}}},
+      {"255 and 256 characters", a255 + "\r\n" + a255 + "b\r\n", {{a255, 0}, {a255, 0}, {"", 1}}},
       {"NUL is a character", "a\0b\r"s, {{"a\0b"s, 0}, {"", 1}}},
       {"long line cut but consumed", std::string(300, 'a') + "\r\nz", {{a255, 0}, {"z", 1}}},
       {"line across the block edge", std::string(kBlock - 1, 'q') + "\r\nB", {{std::string(255, 'q'), 0}, {"B", 1}}},
@@ -60,7 +65,8 @@ TEST(TextReader, SplitsLinesAtCarriageReturns) {
   for (const LineCase& c : cases) {
     std::string path = dir.file("message");
     xrtest::write_file(path, c.bytes);
-    EXPECT_EQ(read_all(path), c.lines) << c.label;
+    EXPECT_EQ(read_all(path, false), c.lines) << c.label;
+    EXPECT_EQ(read_all(path, true), c.lines) << c.label << ", as views";
   }
 }
 
