@@ -76,10 +76,11 @@ HWND control_of(const ListBox& lb) { return lb.speaks_for ? lb.speaks_for : lb.h
 UINT control_type(const ListBox& lb) { return lb.speaks_for ? ODT_COMBOBOX : ODT_LISTBOX; }
 UINT control_id(const ListBox& lb) { return static_cast<UINT>(GetDlgCtrlID(control_of(lb))); }
 
-LRESULT to_owner(const ListBox& lb, UINT msg, void* record) {
+// `id`: the control's identifier, which the record carries too.
+LRESULT to_owner(const ListBox& lb, UINT msg, UINT id, void* record) {
   HWND parent = GetParent(control_of(lb));
   if (!parent) return 0;
-  return SendMessageA(parent, msg, control_id(lb), reinterpret_cast<LPARAM>(record));
+  return SendMessageA(parent, msg, id, reinterpret_cast<LPARAM>(record));
 }
 
 // The owner's order of a new item against item `index`: below 0 when the new one goes
@@ -88,7 +89,7 @@ std::optional<int> owner_compare(const ListBox& lb, ULONG_PTR item, int index) {
   HWND hwnd = lb.hwnd;
   COMPAREITEMSTRUCT c{control_type(lb), control_id(lb), control_of(lb), static_cast<UINT>(-1), item,
                       static_cast<UINT>(index), lb.data[static_cast<size_t>(index)], 0};
-  auto result = static_cast<int>(to_owner(lb, WM_COMPAREITEM, &c));
+  auto result = static_cast<int>(to_owner(lb, WM_COMPAREITEM, c.CtlID, &c));
   if (gone(hwnd)) return std::nullopt;
   return result;
 }
@@ -96,7 +97,7 @@ std::optional<int> owner_compare(const ListBox& lb, ULONG_PTR item, int index) {
 void delete_notice(const ListBox& lb, int index, ULONG_PTR data) {
   if (!data) return;
   DELETEITEMSTRUCT d{control_type(lb), control_id(lb), static_cast<UINT>(index), control_of(lb), data};
-  to_owner(lb, WM_DELETEITEM, &d);
+  to_owner(lb, WM_DELETEITEM, d.CtlID, &d);
 }
 
 void notify(const ListBox& lb, WORD code) {
@@ -134,12 +135,12 @@ void invalidate_item(const ListBox& lb, int index) {
   if (r.bottom > 0 && r.top < client_height(lb)) InvalidateRect(lb.hwnd, &r, TRUE);
 }
 
-// The window's scroll bar spans the first rows a page can start at; it hides when every
-// row fits.
-void update_scroll_bar(const ListBox& lb) {
+// The window's scroll bar spans the first rows a page can start at (0 to `last`); it
+// hides when every row fits.
+void update_scroll_bar(const ListBox& lb, int last) {
   if (!(lb.style & WS_VSCROLL)) return;
   HWND hwnd = lb.hwnd;
-  SetScrollRange(hwnd, SB_VERT, 0, last_top(lb), TRUE);
+  SetScrollRange(hwnd, SB_VERT, 0, last, TRUE);
   if (!gone(hwnd)) SetScrollPos(hwnd, SB_VERT, lb.top, TRUE);
 }
 
@@ -162,10 +163,11 @@ void ensure_visible(ListBox& lb, int index) {
 
 // After the items changed: the top stays inside the range, the bar follows, all repaints.
 void items_changed(ListBox& lb) {
-  lb.top = std::clamp(lb.top, 0, last_top(lb));
+  int last = last_top(lb);
+  lb.top = std::clamp(lb.top, 0, last);
   lb.caret = std::clamp(lb.caret, 0, std::max(0, lb.count() - 1));
   InvalidateRect(lb.hwnd, nullptr, TRUE);
-  update_scroll_bar(lb);
+  update_scroll_bar(lb, last);
 }
 
 // ---------------------------------------------------------------- items
@@ -456,7 +458,7 @@ UINT item_state(const ListBox& lb, int index) {
 void draw_owner_item(const ListBox& lb, HDC dc, int index, const RECT& row) {
   DRAWITEMSTRUCT d{control_type(lb), control_id(lb), static_cast<UINT>(index), ODA_DRAWENTIRE,
                    item_state(lb, index), control_of(lb), dc, row, lb.data[static_cast<size_t>(index)]};
-  to_owner(lb, WM_DRAWITEM, &d);
+  to_owner(lb, WM_DRAWITEM, d.CtlID, &d);
 }
 
 void draw_string_item(const ListBox& lb, HDC dc, int index, const RECT& row) {
@@ -611,7 +613,7 @@ void on_create(ListBox& lb) {
   if (lb.owner_drawn()) {
     MEASUREITEMSTRUCT m{control_type(lb), control_id(lb), 0, static_cast<UINT>(client_width(lb)),
                         static_cast<UINT>(proposed), 0};
-    to_owner(lb, WM_MEASUREITEM, &m);
+    to_owner(lb, WM_MEASUREITEM, m.CtlID, &m);
     if (m.itemHeight > 0) lb.item_height = static_cast<int>(std::min<UINT>(m.itemHeight, 255));
   }
 }

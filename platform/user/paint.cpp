@@ -23,6 +23,10 @@ RECT unite(const RECT& a, const RECT& b) {
               std::max(a.bottom, b.bottom)};
 }
 
+bool covers(const RECT& a, const RECT& b) {
+  return !empty(a) && a.left <= b.left && a.top <= b.top && a.right >= b.right && a.bottom >= b.bottom;
+}
+
 RECT intersect(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   return empty(r) ? RECT{0, 0, 0, 0} : r;
@@ -71,18 +75,23 @@ Window* first_to_paint(Window* w) {
 
 }  // namespace
 
+// A window without children whose update already covers the rectangle, with the erase
+// asked for, is left as it is without the walk up its parents: a list box filling up
+// invalidates itself for every item.
 void invalidate_client(Window* w, const RECT* rect, bool erase) {
-  if (!w || !really_visible(w)) return;
+  if (!w) return;
   RECT r = client_area(w);
   if (rect) r = intersect(r, *rect);
   if (empty(r)) return;
+  if (w->children.empty() && covers(w->update, r) && (w->update_erase || !erase)) return;
+  if (!really_visible(w)) return;
   w->update = unite(w->update, r);
   w->update_erase = w->update_erase || erase;
   invalidate_children(w, r, erase);
 }
 
 void invalidate_nonclient(Window* w) {
-  if (w && really_visible(w) && has_frame(w)) w->nc_update = true;
+  if (w && !w->nc_update && really_visible(w) && has_frame(w)) w->nc_update = true;
 }
 
 void invalidate_all(Window* w) {

@@ -24,6 +24,38 @@ TEST_F(Paint, InvalidationLeadsToOnePaintWithErase) {
   EXPECT_EQ(t::client_pixel(h, 15, 15), GetSysColor(COLOR_WINDOW));
 }
 
+// An invalidation that the update already covers changes nothing, but for the erase it
+// asks for.
+TEST_F(Paint, ACoveredInvalidationStillAsksForItsErase) {
+  HWND h = top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  t::run_until_idle();
+  Recorder::clear();
+  RECT all{0, 0, 50, 50}, r{10, 10, 20, 20};
+  InvalidateRect(h, &all, FALSE);
+  InvalidateRect(h, &r, TRUE);
+  t::run_until_idle();
+  auto seen = Recorder::messages(h, {WM_PAINT, WM_ERASEBKGND});
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND})) << Recorder::names(seen);
+}
+
+// A child painted on its own while its parent's update was pending is invalidated again
+// by the parent's next invalidation, though the parent's update already covered it.
+TEST_F(Paint, AParentsRepeatedInvalidationReachesAChildPaintedMeanwhile) {
+  HWND parent = top(0, 0, 200, 100, WS_POPUP | WS_VISIBLE);
+  HWND kid = child(parent, 0, 0, 100, 100);
+  t::run_until_idle();
+  RECT r{10, 10, 20, 20};
+  InvalidateRect(parent, &r, TRUE);
+  UpdateWindow(kid);
+  Recorder::clear();
+  InvalidateRect(parent, &r, TRUE);
+  t::run_until_idle();
+  std::vector<HWND> painted;
+  for (auto& rec : Recorder::log())
+    if (rec.msg == WM_PAINT) painted.push_back(rec.hwnd);
+  EXPECT_EQ(painted, (std::vector<HWND>{parent, kid}));
+}
+
 TEST_F(Paint, ChildrenUnderTheInvalidPartRepaintAfterTheParent) {
   HWND parent = top(0, 0, 200, 100, WS_POPUP | WS_VISIBLE);
   HWND left = child(parent, 0, 0, 100, 100), right = child(parent, 100, 0, 100, 100);
