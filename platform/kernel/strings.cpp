@@ -5,6 +5,11 @@
 // and compares byte values; lstrcmpA compares the same way and, for texts equal without
 // regard to case, lets the first position whose case differs decide, the small letter
 // first. A NULL text counts as empty.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "kernel/text_fold.h"
 #include "platform/win32.h"
 
@@ -16,10 +21,28 @@ const unsigned char* bytes_of(LPCSTR s) { return reinterpret_cast<const unsigned
 
 int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
-// Equal bytes are equal folded too, so they are passed over without folding: texts that
-// share a long beginning (the paths of one folder) cost little more than their ends.
+// Equal bytes are equal folded too, so the common beginning is passed over without
+// folding, eight bytes at a time: texts that share a long beginning (the paths of one
+// folder) cost little more than their ends. Both texts are read only up to the shorter
+// one's NUL.
+size_t common_beginning(const unsigned char* a, const unsigned char* b) {
+  size_t n = std::min(std::strlen(reinterpret_cast<const char*>(a)), std::strlen(reinterpret_cast<const char*>(b)));
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return i + static_cast<size_t>(std::countr_zero(x ^ y)) / 8;
+    }
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
 int compare_folded(const unsigned char* a, const unsigned char* b) {
-  for (;; ++a, ++b) {
+  size_t same = common_beginning(a, b);
+  for (a += same, b += same;; ++a, ++b) {
     if (*a == *b) {
       if (*a == 0) return 0;
       continue;
@@ -46,6 +69,9 @@ extern "C" int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b) { return compare_folded(byte
 extern "C" int WINAPI lstrcmpA(LPCSTR a, LPCSTR b) {
   const unsigned char* x = bytes_of(a);
   const unsigned char* y = bytes_of(b);
+  size_t same = common_beginning(x, y);
+  x += same;
+  y += same;
   int case_order = 0;
   for (;; ++x, ++y) {
     if (*x == *y) {

@@ -1,6 +1,7 @@
 // lstrlenA, lstrcmpiA and lstrcmpA on Windows-1252 text, and GetTickCount's unit.
 #include <unistd.h>
 
+#include <cctype>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,26 @@ TEST(KernelStrings, ComparisonsFoldTheCodePageAndPutSmallLettersFirst) {
     EXPECT_EQ(lstrcmpiA(c.b, c.a), -c.insensitive) << label;
     EXPECT_EQ(lstrcmpA(c.a, c.b), c.sensitive) << label;
     EXPECT_EQ(lstrcmpA(c.b, c.a), -c.sensitive) << label;
+  }
+}
+
+// Long texts that share their beginnings, as the paths of one folder do, differing at
+// every position around the word edges the comparison may look at.
+TEST(KernelStrings, ComparisonsFindTheFirstDifferenceAnywhereInLongTexts) {
+  const std::string s = "/mail/root/eingang/0000123abcdefghijklm";
+  for (size_t p = 0; p + 1 < s.size(); ++p) {
+    std::string greater = s, capital = s, capital_then_greater = s;
+    greater[p] = static_cast<char>(s[p] + 1);
+    capital[p] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[p])));
+    capital_then_greater[p + 1] = static_cast<char>(s[p + 1] + 1);
+    bool letter = capital[p] != s[p];
+    std::string label = "position " + std::to_string(p);
+    EXPECT_EQ(lstrcmpA(s.c_str(), greater.c_str()), -1) << label;
+    EXPECT_EQ(lstrcmpiA(greater.c_str(), s.c_str()), 1) << label;
+    EXPECT_EQ(lstrcmpA(s.substr(0, p).c_str(), s.c_str()), -1) << label << ", a beginning";
+    EXPECT_EQ(lstrcmpiA(s.c_str(), capital.c_str()), 0) << label;
+    EXPECT_EQ(lstrcmpA(s.c_str(), capital.c_str()), letter ? -1 : 0) << label << ", the small letter first";
+    EXPECT_EQ(lstrcmpA(capital.c_str(), capital_then_greater.c_str()), -1) << label << ", letters before case";
   }
 }
 
