@@ -69,24 +69,6 @@ void ReadLineInto(TextReader& reader, Str255& line) {
   }
 }
 
-// A line ended by a CR inside the block, with no LF in it but one in front (the LF of the
-// CR LF before it), is its bytes in the buffer, cut as ReadLineInto cuts it.
-std::string_view ReadLineView(TextReader& reader, Str255& spare) {
-  const BYTE* end = reader.buffer + reader.count;
-  const BYTE* begin = reader.buffer + reader.position;
-  const BYTE* cr = begin < end ? Find(begin, end, CarriageReturn) : end;
-  if (cr != end) {
-    const BYTE* p = begin < cr && *begin == LineFeed ? begin + 1 : begin;
-    if (Find(p, cr, LineFeed) == cr) {
-      reader.position = static_cast<DWORD>(cr - reader.buffer) + 1;
-      size_t n = static_cast<size_t>(cr - p);
-      return std::string_view(reinterpret_cast<const CHAR*>(p), n < Str255::MaxLength ? n : Str255::MaxLength);
-    }
-  }
-  ReadLineInto(reader, spare);
-  return spare.view();
-}
-
 Str255 ReadLine(TextReader& reader) {
   Str255 line;
   ReadLineInto(reader, line);

@@ -4,6 +4,9 @@
 // atEnd is 0.
 #pragma once
 
+#include <cstring>
+#include <string_view>
+
 #include "common/str255.h"
 
 // One read fetches a whole message header as headers come (they rarely pass a few KiB):
@@ -29,6 +32,22 @@ Str255 ReadLine(TextReader& reader);
 void ReadLineInto(TextReader& reader, Str255& line);
 // The same line as a view, valid until the next read: of the buffer itself when the line
 // stands whole in it (the usual header line), else of `spare`, which ReadLineInto fills.
-std::string_view ReadLineView(TextReader& reader, Str255& spare);
+// Inline, as the summary reads every header line through it.
+inline std::string_view ReadLineView(TextReader& reader, Str255& spare) {
+  // Whole: ended by a CR inside the block, no LF in it but the one of the CR LF before.
+  const BYTE* begin = reader.buffer + reader.position;
+  size_t rest = reader.count > reader.position ? reader.count - reader.position : 0;
+  if (const void* found = std::memchr(begin, '\r', rest)) {
+    const BYTE* cr = static_cast<const BYTE*>(found);
+    const BYTE* p = begin < cr && *begin == '\n' ? begin + 1 : begin;
+    if (!std::memchr(p, '\n', static_cast<size_t>(cr - p))) {
+      reader.position = static_cast<DWORD>(cr - reader.buffer) + 1;
+      size_t n = static_cast<size_t>(cr - p);
+      return std::string_view(reinterpret_cast<const CHAR*>(p), n < Str255::MaxLength ? n : Str255::MaxLength);
+    }
+  }
+  ReadLineInto(reader, spare);
+  return spare.view();
+}
 // Closes the file; true when the platform closed it.
 BOOL CloseText(TextReader& reader);
