@@ -7,12 +7,14 @@ namespace {
 char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Greedy matching with one point of return to the last '*': linear in practice, and
-// never worse than pattern length times name length.
+// never worse than pattern length times name length. A '*' that ends the pattern takes
+// whatever is left of the name ("*", "*." and "*.*" end so).
 bool glob(std::string_view pattern, std::string_view name) {
   size_t p = 0, n = 0;
   size_t star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
+      if (p + 1 == pattern.size()) return true;
       star = p++;
       resume = n;
     } else if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
