@@ -8,7 +8,7 @@ namespace {
 
 constexpr BYTE ComposerVersion = 9;
 constexpr size_t SettingsFileOffset = 0x200;  // the settings file's name in the host record
-constexpr DWORD ValueSize = 254;
+constexpr DWORD ValueSize = 1024;  // room for a message path of any length the list shows
 
 // The record holds the name as a length byte followed by the characters.
 std::string SettingsFileName(const void* hostRecord) {

@@ -103,11 +103,29 @@ DWORD TakeContent(Splitter& s, const BYTE* data, DWORD from, DWORD count) {
 // ends: a CR LF stays, a bare CR gets its LF. (This is what the splitting below yields
 // then: line feeds that begin a line are written before the line's content or end, in
 // their place.) So the bytes go out in runs up to the next bare CR, not line by line.
+// Whether a CR that no LF follows stands before the last byte. One pass without an early
+// exit, which the compiler runs over many bytes at a time: a block of a message with CR LF
+// line ends holds a CR every line, so searching them one by one costs more than the copy.
+BOOL HoldsBareCarriageReturn(const BYTE* data, DWORD count) {
+  BYTE bare = 0;
+  for (DWORD i = 0; i + 1 < count; ++i) bare |= (data[i] == CarriageReturn) & (data[i + 1] != LineFeed);
+  return bare != 0;
+}
+
 void TakeRest(Splitter& s, const BYTE* data, DWORD i, DWORD count) {
   PutLineFeeds(s.out, s.heldLineFeeds);
   s.heldLineFeeds = 0;
   if (s.afterCarriageReturn && i < count && data[i] == LineFeed) ++i;
   s.afterCarriageReturn = FALSE;
+  if (!HoldsBareCarriageReturn(data + i, count - i)) {
+    Put(s.out, data + i, count - i);
+    // A CR that ends the block gets its LF here; one that begins the next block is dropped.
+    if (count > i && data[count - 1] == CarriageReturn) {
+      Put(s.out, &LineFeed, 1);
+      s.afterCarriageReturn = TRUE;
+    }
+    return;
+  }
   DWORD run = i;
   while (i < count) {
     const void* found = std::memchr(data + i, CarriageReturn, count - i);

@@ -590,6 +590,17 @@ void on_wheel(ListBox& lb, int delta) {
   set_top(lb, lb.top - rows);
 }
 
+// The message carries the thumb's position in 16 bits; while the bar tracks, its 32-bit
+// tracking position has the rest, so a list of more than 65,535 rows can be dragged to
+// its end. A request the bar did not send (other low bits) is taken as it stands.
+int thumb_position(const ListBox& lb, WORD pos) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  if (GetScrollInfo(lb.hwnd, SB_VERT, &info) && LOWORD(info.nTrackPos) == pos) return info.nTrackPos;
+  return pos;
+}
+
 void on_vscroll(ListBox& lb, WORD code, WORD pos) {
   switch (code) {
     case SB_LINEUP: set_top(lb, lb.top - 1); break;
@@ -597,7 +608,7 @@ void on_vscroll(ListBox& lb, WORD code, WORD pos) {
     case SB_PAGEUP: set_top(lb, lb.top - page_rows(lb)); break;
     case SB_PAGEDOWN: set_top(lb, lb.top + page_rows(lb)); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: set_top(lb, pos); break;
+    case SB_THUMBPOSITION: set_top(lb, thumb_position(lb, pos)); break;
     case SB_TOP: set_top(lb, 0); break;
     case SB_BOTTOM: set_top(lb, last_top(lb)); break;
     default: break;

@@ -51,13 +51,16 @@ TEST_F(SampleComposer, AcceptsInterfaceVersionNineOnly) {
 TEST_F(SampleComposer, ShowsTheRequestInABoxOwnedByTheMainWindow) {
   xrtest::TempDir dir;
   std::string settings = dir.file("xr.ini");
-  xrtest::write_file(settings, "[M]\r\nA=dk4kb@db0ohr.ampr.org\r\nG=\r\nS=Re: Fieldday\r\nF=/m/00000001\r\nR=\"> \"\r\nL=0\r\n");
+  // A message path of 263 characters, the longest the list shows, is shown whole.
+  const std::string path = "/m/" + std::string(252, 'p') + "/00000001";
+  xrtest::write_file(settings,
+                     "[M]\r\nA=dk4kb@db0ohr.ampr.org\r\nG=\r\nS=Re: Fieldday\r\nF=" + path + "\r\nR=\"> \"\r\nL=0\r\n");
   auto record = std::make_unique<xrhost::HostRecord>();
   std::string error;
   ASSERT_TRUE(xrhost::fill_record(*record, dir.path(), "", &error)) << error;
   HWND main = top();
 
-  std::string caption;
+  std::string caption, shown;
   HWND owner = nullptr;
   platform::testing::set_wait_hook([&] {
     HWND box = platform::testing::modal_window();
@@ -65,6 +68,9 @@ TEST_F(SampleComposer, ShowsTheRequestInABoxOwnedByTheMainWindow) {
     char text[64] = {};
     GetWindowTextA(box, text, sizeof text);
     caption = text;
+    char request[2048] = {};
+    GetWindowTextA(GetDlgItem(box, 0xFFFF), request, sizeof request);
+    shown = request;
     owner = GetWindow(box, GW_OWNER);
     platform::testing::press(VK_RETURN);
   });
@@ -72,6 +78,7 @@ TEST_F(SampleComposer, ShowsTheRequestInABoxOwnedByTheMainWindow) {
   platform::testing::set_wait_hook(nullptr);
   EXPECT_EQ(caption, "Composer");
   EXPECT_EQ(owner, main);
+  EXPECT_NE(shown.find("\nDatei: " + path + "\n"), std::string::npos) << shown;
 }
 
 TEST_F(SampleComposer, WithoutARecordShowsNothing) {

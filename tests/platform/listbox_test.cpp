@@ -568,6 +568,41 @@ TEST_F(ListBox, TheScrollBarsArrowsScrollTheList) {
   EXPECT_TRUE(owner().commands.empty()) << "scrolling is no selection change";
 }
 
+// A folder of 70,000 messages: the thumb dragged on the list's own bar reaches the last
+// rows, past the 16 bits WM_VSCROLL carries.
+TEST_F(ListBox, TheThumbReachesTheEndOfAListOfMoreThan65535Rows) {
+  HWND list = make(kOwnerDrawn | WS_VSCROLL);
+  for (int i = 0; i < 70000; ++i) SendMessageA(list, LB_ADDSTRING, 0, i);
+  int lo = 0, largest = 0;
+  GetScrollRange(list, SB_VERT, &lo, &largest);
+  ASSERT_GT(largest, 65535);
+  t::run_until_idle();
+  RECT w{};
+  GetWindowRect(list, &w);
+  const LONG x = w.right - 1 - 8, trackTop = w.top + 1 + 16, trackBottom = w.bottom - 1 - 16;
+  struct {
+    const char* name;
+    LONG toY;  // where the thumb's middle is dragged
+    int low, high;
+  } rows[] = {
+      {"to the bottom", trackBottom + 40, largest, largest},
+      {"to the middle", (trackTop + trackBottom) / 2, largest / 2 - largest / 8, largest / 2 + largest / 8},
+      {"to the top", trackTop - 40, 0, 0},
+  };
+  for (auto& row : rows) {
+    int room = (trackBottom - trackTop) - 16;
+    LONG thumbTop = trackTop + static_cast<LONG>(static_cast<long long>(top_index(list)) * room / largest);
+    POINT grab{x, thumbTop + 8};
+    t::mouse_move_screen(grab);
+    t::mouse_down_screen(grab);
+    t::mouse_move_screen(POINT{x, row.toY});
+    t::mouse_up_screen(POINT{x, row.toY});
+    t::run_until_idle();
+    EXPECT_GE(top_index(list), row.low) << row.name;
+    EXPECT_LE(top_index(list), row.high) << row.name;
+  }
+}
+
 // ---- sizes and fonts
 
 TEST_F(ListBox, WithoutNoIntegralHeightTheWindowShowsWholeRows) {
