@@ -254,25 +254,30 @@ void BM_CopyFileContents1MiB(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBigMessage));
 }
 
-// One flushed copy of the same file beside it, in 64 KiB blocks, flushed once, as MarkRead
-// writes and flushes its marked copy once. It is written over the copy of the run before,
+// `source` copied into `target` in 64 KiB blocks and flushed once, as MarkRead writes and
+// flushes its marked copy once.
+void FlushedCopyOf(const std::string& source, const std::string& target, DWORD creation) {
+  static char block[65536];
+  HANDLE from = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE to = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, creation, 0, nullptr);
+  DWORD read = 0, written = 0;
+  while (ReadFile(from, block, sizeof block, &read, nullptr) && read) WriteFile(to, block, read, &written, nullptr);
+  FlushFileBuffers(to);
+  CloseHandle(from);
+  CloseHandle(to);
+}
+
+// One flushed copy of the same file beside it. It is written over the copy of the run before,
 // so that the old version's blocks are given back within the time, as MarkRead gives back
 // those of the message it replaces.
 void BM_FlushedCopy(benchmark::State& state) {
   const size_t size = static_cast<size_t>(state.range(0)) << 20;
   std::string source = BigFolder() + "00000004", target = BigFolder() + "00000005";
   WriteBytes(source, BigMessage(size));
-  static char block[65536];
   double total = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    HANDLE from = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    HANDLE to = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD read = 0, written = 0;
-    while (ReadFile(from, block, sizeof block, &read, nullptr) && read) WriteFile(to, block, read, &written, nullptr);
-    FlushFileBuffers(to);
-    CloseHandle(from);
-    CloseHandle(to);
+    FlushedCopyOf(source, target, CREATE_ALWAYS);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   (state.range(0) == 1 ? g_flushed_copy : g_flushed_copy20) = seconds_per_iteration(state, total);
@@ -288,17 +293,10 @@ void BM_FlushedReplacement(benchmark::State& state) {
   std::string fresh = BigFolder() + "replacement";
   WriteBytes(source, BigMessage(size));
   WriteBytes(target, BigMessage(size));
-  static char block[65536];
   double total = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    HANDLE from = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    HANDLE to = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    DWORD read = 0, written = 0;
-    while (ReadFile(from, block, sizeof block, &read, nullptr) && read) WriteFile(to, block, read, &written, nullptr);
-    FlushFileBuffers(to);
-    CloseHandle(from);
-    CloseHandle(to);
+    FlushedCopyOf(source, fresh, CREATE_NEW);
     MoveFileExA(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
