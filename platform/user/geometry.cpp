@@ -236,7 +236,6 @@ void take_position(Window* w, const RECT& r) {
 
 void take_show_state(Window* w, int state, const RECT& rect) {
   HWND hwnd = w->hwnd;
-  RECT old_client = w->client;
   RECT r = rect;
   // Minimising moves nothing: a move that came with it finished the state before.
   if (state == SW_SHOWMINIMIZED && !IsRectEmpty(&r)) {
@@ -244,6 +243,8 @@ void take_show_state(Window* w, int state, const RECT& rect) {
     if (!(w = find(hwnd))) return;
     r = RECT{0, 0, 0, 0};
   }
+  // Taken after that move: a resize it told as restored must not stand for the new state.
+  RECT old_client = w->client;
   bool changed = change_show_state(w, state);
   // Without a rectangle of its own the state comes first: a restored window is back at its
   // normal rectangle, the window manager's move follows.

@@ -166,6 +166,26 @@ TEST_F(DisplayEvents, TheWindowManagersStatesAreTheWindowsOwn) {
   EXPECT_TRUE(shows.empty()) << "nothing was asked of the display again";
 }
 
+// A manager's resize that had not reached us yet arrives with its minimising: the window
+// takes the new size as restored, then hears that it is minimised, last.
+TEST_F(DisplayEvents, AMinimisingThatComesWithAResizeEndsMinimised) {
+  HWND h = top(50, 40, 400, 300);
+  t::run_until_idle();
+  Recorder::clear();
+  const RECT resized{50, 40, 470, 350};
+  push(platform::input::Event::state_changed, h, SW_SHOWMINIMIZED, resized);
+  t::run_until_idle();
+  std::vector<WPARAM> sizes;
+  for (const auto& r : Recorder::log())
+    if (r.hwnd == h && r.msg == WM_SIZE) sizes.push_back(r.wp);
+  EXPECT_EQ(sizes, (std::vector<WPARAM>{SIZE_RESTORED, SIZE_MINIMIZED}));
+  EXPECT_TRUE(IsIconic(h));
+  WINDOWPLACEMENT p{};
+  p.length = sizeof p;
+  ASSERT_TRUE(GetWindowPlacement(h, &p));
+  EXPECT_TRUE(same(p.rcNormalPosition, resized)) << "restored, it comes back at the new size";
+}
+
 TEST_F(DisplayEvents, MinimisedFromMaximisedRestoresToMaximised) {
   HWND h = top(50, 40, 400, 300);
   push(platform::input::Event::state_changed, h, SW_SHOWMAXIMIZED, RECT{0, 0, 1024, 768});
