@@ -63,10 +63,14 @@ TEST_F(MessageCentreOnX11, KeysThroughTheServerDoWhatTheyDoHeadless) {
   unsigned long id = find_window("Depeschenhaus", 15000);
   ASSERT_NE(id, 0u) << read_file(err);
   ASSERT_TRUE(pump_until([&] { return window_info(id).viewable; }, 10000));
-  // The X window is the headless window without the frame (4) and the caption (19).
-  WindowInfo info = window_info(id);
-  EXPECT_EQ(info.width, after.width - 8);
-  EXPECT_EQ(info.height, after.height - 27);
+  // The X window is the headless window without the frame (4) and the caption (19), once
+  // the server has seen every request of the start-up (under load it may map the window
+  // before the last of them).
+  WindowInfo info;
+  EXPECT_TRUE(pump_until([&] {
+    info = window_info(id);
+    return info.width == after.width - 8 && info.height == after.height - 27;
+  }, 5000)) << info.width << " x " << info.height << ", not " << after.width - 8 << " x " << after.height - 27;
 
   ASSERT_EQ(run("xdotool key --window " + hex(id) + " Down F12").status, 0);
   EXPECT_TRUE(pump_until([&] { return read_messages(base) == read_messages(reference); }, 10000))
