@@ -170,6 +170,13 @@ check_manual() {
   for name in $(sed -n 's/.*= \([0-9]*\),.*/\1/p' "$source/host/host_status.h"); do
     grep -qE "^ +$name( |$)" <<<"$section" || fail "the manual's EXIT STATUS lacks $name"
   done
+  # The keys the README's table lists, each of its comma-separated keys: new rows go into
+  # both.
+  section=$(man_section "$text" KEYS)
+  while IFS= read -r name; do
+    grep -qF -- "$name" <<<"$section" || fail "the manual's KEYS lack \"$name\" of the README's keys table"
+  done < <(sed -n '/^## Keys$/,/^## [^K]/p' "$source/README.md" | awk -F'|' 'NF > 4 && $3 !~ /^ *(key|-+) *$/ { print $3 }' |
+    tr -d '`' | tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep -v '^$')
   section=$(man_section "$text" FILES)
   for name in share/depeschenhaus/demo/ "$libdir/depeschenhaus/"; do
     grep -qE "^ +$named/$name\$" <<<"$section" || fail "the manual's FILES does not name $named/$name"
