@@ -279,6 +279,7 @@ BOOL WINAPI IsClipboardFormatAvailable(UINT format) {
 }
 
 HWND WINAPI GetClipboardOwner(void) {
+  if (!board().open) follow_display();
   HWND owner = board().owner;
   return IsWindow(owner) ? owner : nullptr;
 }
