@@ -46,10 +46,21 @@ bool alive(HWND h) { return state_of(h) != nullptr; }
 
 // ---------------------------------------------------------------- editing
 
-// A single-line control without ES_AUTOHSCROLL takes no more than fits its width.
+// A single-line control without ES_AUTOHSCROLL takes no more than fits its width, a
+// multi-line one that neither scrolls nor has a scroll bar no more lines than it shows.
 bool fits(const Edit& e, std::string_view with) {
-  if (e.multiline() || (e.style & (ES_AUTOHSCROLL | WS_HSCROLL))) return true;
   const std::string& s = e.text.str();
+  if (e.multiline()) {
+    if (e.style & (ES_AUTOVSCROLL | WS_VSCROLL)) return true;
+    std::string after = s.substr(0, e.sel_start());
+    after.append(with);
+    after.append(s, e.sel_end());
+    Text trial;
+    trial.configure(&e.metrics, true, wrap_width(e));
+    trial.assign(after);
+    return trial.line_count() <= static_cast<size_t>(visible_lines(e));
+  }
+  if (e.style & (ES_AUTOHSCROLL | WS_HSCROLL)) return true;
   int width = e.metrics.width_of(std::string_view(s).substr(0, e.sel_start()), 0);
   width += e.metrics.width_of(with, width);
   width += e.metrics.width_of(std::string_view(s).substr(e.sel_end()), width);
@@ -69,10 +80,10 @@ std::string_view within_limits(const Edit& e, std::string_view with, bool* cut_s
   }
   while (!with.empty() && !fits(e, with)) {
     with.remove_suffix(1);
+    if (!with.empty() && with.back() == '\r') with.remove_suffix(1);
     *cut_short = true;
   }
-  if (!with.empty() || !*cut_short) return with;
-  return fits(e, with) ? with : std::string_view();
+  return with;
 }
 
 void remember_for_undo(Edit& e, std::string_view with, bool typing) {

@@ -2,6 +2,7 @@
 // what it tells its parent for each action, its text and selection after each step,
 // undo, the text limit and EN_MAXTEXT, word wrap at several widths, the line messages on
 // CR LF text, the clipboard keys, the dialog keys, and the pixels of caret and selection.
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -575,4 +576,25 @@ TEST_F(EditControl, TabOrderAndEnterInADialog) {
   EXPECT_EQ(g_seen[5].focus, IDOK) << "Shift+Tab back to the button";
   EXPECT_EQ(g_commands, (std::vector<int>{IDOK})) << "Enter in the single-line edit presses the default button";
   UnregisterModuleResources(instance());
+}
+
+TEST_F(EditControl, AMultiLineControlThatDoesNotScrollTakesTheLinesItShows) {
+  HWND probe = make(ES_MULTILINE);
+  TEXTMETRICA tm{};
+  HDC dc = GetDC(probe);
+  SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+  GetTextMetricsA(dc, &tm);
+  ReleaseDC(probe, dc);
+  DestroyWindow(parent_);
+  HWND e = make(ES_MULTILINE | ES_WANTRETURN, 200, 2 * tm.tmHeight + 3);
+  for (char c : std::string("eins\rzwei\rdrei")) t::type_char(static_cast<BYTE>(c));
+  t::run_until_idle();
+  EXPECT_EQ(text_of(e), "eins\r\nzweidrei") << "no third line";
+  std::vector<WPARAM> heard = notices();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), static_cast<WPARAM>(EN_MAXTEXT)), 1) << "for the refused Enter";
+  HWND scrolling = make(ES_MULTILINE | ES_AUTOVSCROLL, 200, 2 * tm.tmHeight + 3);
+  for (char c : std::string("eins\rzwei\rdrei")) t::type_char(static_cast<BYTE>(c));
+  t::run_until_idle();
+  EXPECT_EQ(text_of(scrolling), "eins\r\nzwei\r\ndrei");
+  EXPECT_EQ(SendMessageA(scrolling, EM_GETFIRSTVISIBLELINE, 0, 0), 1) << "it scrolled a line up";
 }

@@ -124,9 +124,27 @@ TEST_F(TextEntry, AClipboardManagerKeepsTheTextOfAProgramThatEnded) {
   EXPECT_NE(file_text(out).find("saved 12 bleibt da ä"), std::string::npos) << file_text(out);
 }
 
+TEST_F(TextEntry, ThePrimarySelectionIsOfferedUntilAnotherClientTakesIt) {
+  const char text[] = "markiert \xE4";
+  ASSERT_TRUE(XrSetPrimaryText(top_, text, sizeof text - 1));
+  std::string out = dir_ + "/primary.out", err = dir_ + "/primary.err";
+  {
+    Process reader("xclip -selection primary -o", out, err);
+    EXPECT_EQ(reader.wait(8000), 0) << file_text(err);
+  }
+  EXPECT_EQ(file_text(out), "markiert ä");
+  std::string in = dir_ + "/primary.in";
+  std::ofstream(in) << "anderer";
+  Process other("xclip -selection primary -quiet -i " + in, dir_ + "/p.out", dir_ + "/p.err");
+  EXPECT_TRUE(pump_until([] { return XrGetPrimaryText(nullptr, 0) == 0; }, 5000)) << "given up to the other client";
+}
+
+// Typed as on a desktop: under openbox, with a German keyboard whose right Alt composes.
 class GermanTextEntry : public TextEntry {
  protected:
+  Openbox openbox_;
   void SetUp() override {
+    ASSERT_TRUE(openbox_.running()) << "scripts/deps installs openbox";
     ASSERT_EQ(run("setxkbmap -layout de -option -option compose:ralt").status, 0);
     TextEntry::SetUp();
   }
