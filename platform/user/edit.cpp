@@ -167,7 +167,7 @@ LRESULT set_text(Edit& e, LPARAM lp) {
   e.modified = false;
   view_changed(e);
   notify(e, EN_UPDATE);
-  if (!e.multiline() && alive(h)) notify(e, EN_CHANGE);
+  if (alive(h) && !e.multiline()) notify(e, EN_CHANGE);
   return TRUE;
 }
 

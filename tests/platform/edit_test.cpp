@@ -598,3 +598,98 @@ TEST_F(EditControl, AMultiLineControlThatDoesNotScrollTakesTheLinesItShows) {
   EXPECT_EQ(text_of(scrolling), "eins\r\nzwei\r\ndrei");
   EXPECT_EQ(SendMessageA(scrolling, EM_GETFIRSTVISIBLELINE, 0, 0), 1) << "it scrolled a line up";
 }
+
+TEST_F(EditControl, SetTextTellsAsThePlatformsControlsDo) {
+  const struct {
+    DWORD style;
+    std::vector<WPARAM> heard;
+  } rows[] = {{ES_AUTOHSCROLL, {EN_UPDATE, EN_CHANGE}}, {ES_MULTILINE, {EN_UPDATE}}};
+  for (const auto& r : rows) {
+    HWND e = make(r.style, 200, 60, "alt");
+    SendMessageA(e, EM_SETSEL, 1, 2);
+    SendMessageA(e, EM_SETMODIFY, TRUE, 0);
+    Recorder::clear();
+    SetWindowTextA(e, "neu");
+    EXPECT_EQ(notices(), r.heard) << std::hex << r.style;
+    EXPECT_EQ(selection(e), std::make_pair(DWORD{0}, DWORD{0}));
+    EXPECT_FALSE(SendMessageA(e, EM_GETMODIFY, 0, 0));
+    DestroyWindow(parent_);
+  }
+}
+
+TEST_F(EditControl, TypingIsOneUndoStepOnlyUntilTheCaretMoves) {
+  HWND e = make(ES_AUTOHSCROLL);
+  for (char c : std::string("ab")) t::type_char(static_cast<BYTE>(c));
+  t::press(VK_LEFT);
+  t::type_char('c');
+  t::run_until_idle();
+  ASSERT_EQ(text_of(e), "acb");
+  SendMessageA(e, EM_UNDO, 0, 0);
+  EXPECT_EQ(text_of(e), "ab") << "only what was typed after the move";
+  SendMessageA(e, EM_SETSEL, 0, -1);
+  ASSERT_TRUE(t::set_clipboard_text("Einfügung"));
+  SendMessageA(e, WM_PASTE, 0, 0);
+  SendMessageA(e, EM_UNDO, 0, 0);
+  EXPECT_EQ(text_of(e), "ab") << "a paste over a selection undone brings the selection back";
+  EXPECT_EQ(selection(e), std::make_pair(DWORD{0}, DWORD{2}));
+}
+
+TEST_F(EditControl, ScrollBarWheelAndPagesOfAMultiLineControl) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "Zeile " + std::to_string(i) + "\r\n";
+  HWND e = make(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 200, 100, text.c_str());
+  int lo = 0, hi = 0;
+  GetScrollRange(e, SB_VERT, &lo, &hi);
+  const int page = static_cast<int>(41 - hi);  // lines shown
+  EXPECT_GT(page, 2);
+  EXPECT_EQ(lo, 0);
+  t::wheel(e, POINT{20, 20}, -1);
+  t::run_until_idle();
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 3) << "three lines a notch";
+  EXPECT_EQ(GetScrollPos(e, SB_VERT), 3);
+  Recorder::clear();
+  SendMessageA(e, WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 4);
+  EXPECT_EQ(notices(), (std::vector<WPARAM>{EN_VSCROLL}));
+  SendMessageA(e, EM_SETSEL, 0, 0);
+  SendMessageA(e, EM_SCROLLCARET, 0, 0);
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  t::press(VK_NEXT);
+  t::run_until_idle();
+  EXPECT_EQ(SendMessageA(e, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), page) << "a page down";
+  LRESULT at = SendMessageA(e, EM_POSFROMCHAR, SendMessageA(e, EM_LINEINDEX, page, 0), 0);
+  LRESULT back = SendMessageA(e, EM_CHARFROMPOS, 0, MAKELPARAM(LOWORD(at), HIWORD(at) + 2));
+  EXPECT_EQ(HIWORD(back), page) << "EM_CHARFROMPOS finds the line EM_POSFROMCHAR placed";
+  EXPECT_EQ(LOWORD(back), SendMessageA(e, EM_LINEINDEX, page, 0));
+}
+
+// Lines laid out again only around each change are the lines a fresh layout of the same
+// text gives, over a long run of edits of every kind.
+TEST_F(EditControl, LinesAfterEditsAreTheLinesOfAFreshLayout) {
+  const int cw = char_width();
+  HWND e = make(ES_MULTILINE, 12 * cw + 2, 100);
+  HWND fresh = CreateWindowExA(0, "Edit", "", WS_CHILD | ES_MULTILINE, 0, 0, 12 * cw + 2, 100, parent_, nullptr,
+                               instance(), nullptr);
+  SendMessageA(fresh, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
+  const char* pieces[] = {"a", " ", "wort ", "\r\n", "langeswortohnepause", "", "  ", "x y z ", "\t"};
+  unsigned seed = 7;
+  auto next = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string text = text_of(e);
+    auto from = static_cast<unsigned>(next(static_cast<unsigned>(text.size()) + 1));
+    auto to = std::min<unsigned>(static_cast<unsigned>(text.size()), from + next(6));
+    if (from > 0 && text[from - 1] == '\r') --from;  // keep CR LF pairs whole
+    if (to > 0 && to < text.size() && text[to - 1] == '\r') ++to;
+    SendMessageA(e, EM_SETSEL, from, to);
+    SendMessageA(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pieces[next(9)]));
+    SetWindowTextA(fresh, text_of(e).c_str());
+    LRESULT lines = SendMessageA(e, EM_GETLINECOUNT, 0, 0);
+    ASSERT_EQ(lines, SendMessageA(fresh, EM_GETLINECOUNT, 0, 0)) << "round " << round << ": " << text_of(e);
+    for (LRESULT i = 0; i < lines; ++i)
+      ASSERT_EQ(SendMessageA(e, EM_LINEINDEX, i, 0), SendMessageA(fresh, EM_LINEINDEX, i, 0))
+          << "round " << round << " line " << i << ": " << text_of(e);
+  }
+}
