@@ -46,7 +46,10 @@ int main() {
   Atom clipboard = XInternAtom(d, "CLIPBOARD", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
   Atom incr = XInternAtom(d, "INCR", False), mine = XInternAtom(d, "_MANAGER_COPY", False);
   XSetSelectionOwner(d, manager, w, CurrentTime);
-  if (XGetSelectionOwner(d, manager) != w) return 3;
+  if (XGetSelectionOwner(d, manager) != w) {
+    XCloseDisplay(d);
+    return 3;
+  }
   std::printf("ready\n");
   std::fflush(stdout);
   int left = 10000;
@@ -83,8 +86,9 @@ int main() {
     reply.xselection.property = request.property;
     reply.xselection.time = request.time;
     XSendEvent(d, request.requestor, False, 0, &reply);
-    XSync(d, False);
+    XCloseDisplay(d);
     return 0;
   }
+  XCloseDisplay(d);
   return 1;
 }
