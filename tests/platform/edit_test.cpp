@@ -693,3 +693,34 @@ TEST_F(EditControl, LinesAfterEditsAreTheLinesOfAFreshLayout) {
           << "round " << round << " line " << i << ": " << text_of(e);
   }
 }
+
+TEST_F(EditControl, ClipboardMessagesAndPageUp) {
+  HWND e = make(ES_AUTOHSCROLL, 200, 30, "Text zum Kopieren");
+  SendMessageA(e, EM_SETSEL, 0, 5);
+  SendMessageA(e, WM_COPY, 0, 0);
+  EXPECT_EQ(t::clipboard_text(), std::string("Text "));
+  SendMessageA(e, WM_CLEAR, 0, 0);
+  EXPECT_EQ(text_of(e), "zum Kopieren");
+  EXPECT_EQ(t::clipboard_text(), std::string("Text ")) << "WM_CLEAR leaves the clipboard alone";
+  SendMessageA(e, EM_SETSEL, 0, 4);
+  SendMessageA(e, WM_CUT, 0, 0);
+  EXPECT_EQ(text_of(e), "Kopieren");
+  EXPECT_EQ(t::clipboard_text(), std::string("zum "));
+  SendMessageA(e, EM_SETSEL, 8, 8);
+  SendMessageA(e, WM_PASTE, 0, 0);
+  EXPECT_EQ(text_of(e), "Kopierenzum ");
+
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "Zeile\r\n";
+  HWND m = make(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 200, 60, text.c_str());
+  t::press(VK_END, t::ctrl);
+  t::press(VK_PRIOR);
+  t::press(VK_PRIOR, t::shift);
+  t::run_until_idle();
+  LRESULT page = SendMessageA(m, EM_GETFIRSTVISIBLELINE, 0, 0);
+  auto [a, b] = selection(m);
+  EXPECT_LT(SendMessageA(m, EM_LINEFROMCHAR, a, 0), SendMessageA(m, EM_LINEFROMCHAR, b, 0));
+  EXPECT_EQ(SendMessageA(m, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), SendMessageA(m, EM_LINEFROMCHAR, a, 0));
+  EXPECT_LT(page, 30) << "Page Up scrolled back";
+  EXPECT_GE(SendMessageA(m, EM_LINEFROMCHAR, a, 0), page) << "the caret is in view";
+}

@@ -28,7 +28,7 @@ XIM open_method(::Display* dpy) {
 
 }  // namespace
 
-InputMethod::InputMethod(::Display* dpy) : dpy_(dpy), im_(open_method(dpy)) {}
+InputMethod::InputMethod(::Display* dpy) : im_(open_method(dpy)) {}
 
 InputMethod::~InputMethod() {
   for (auto& [w, ic] : contexts_) XDestroyIC(ic);

@@ -26,7 +26,6 @@ class InputMethod {
   bool lookup(XKeyEvent& key, KeySym* symbol, std::string* text);
 
  private:
-  ::Display* dpy_;
   XIM im_ = nullptr;
   std::map<::Window, XIC> contexts_;
 };
