@@ -281,7 +281,13 @@ typedef struct _WIN32_FIND_DATAA {
   CHAR cAlternateFileName[14];
 } WIN32_FIND_DATAA;
 
-typedef struct _SECURITY_ATTRIBUTES SECURITY_ATTRIBUTES;
+// The layer keeps no security descriptors: CreateDirectoryA takes any given record as a
+// request for a folder of the owner's alone; the other calls pay it no attention.
+typedef struct _SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES;
 
 // Only LockFileEx and UnlockFileEx take one here, for the offset of the range; the
 // file calls that would read or write at an offset refuse it.
