@@ -220,7 +220,8 @@ int Send(HWND dialog, const Composer& c, const std::string& message, const std::
 void Finish(HWND dialog, Composer& c, bool send) {
   Draft draft = DraftOf(dialog, c);
   if (!Complete(dialog, draft, send)) return;
-  RememberSender(c.settingsFile, draft.from);
+  // A sender the user wrote is kept; the account's own is taken afresh each time.
+  if (!c.settings.sender.empty() || draft.from != DefaultSender()) RememberSender(c.settingsFile, draft.from);
   std::string message = ComposeMessage(draft, DateNow(), NewMessageId());
   std::string outbox = MailFolder(c.host, c.settings.outbox);
   std::string stored = StoreNew(outbox, message);

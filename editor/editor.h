@@ -81,7 +81,7 @@ struct Original {
 
 // The message file as the store holds it, at most `limit` bytes of it.
 Original ReadOriginal(const std::string& path, size_t limit);
-// The text a reply starts with: an empty line for the answer, "Am <Datum> schrieb
+// The text a reply starts with: two empty lines for the answer, "Am <Datum> schrieb
 // <Absender>:" and every line of the body after `prefix` (an empty line with the prefix's
 // trailing blanks dropped).
 std::string QuotedReply(const Original& original, const std::string& prefix);

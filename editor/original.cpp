@@ -119,7 +119,7 @@ std::string QuotedReply(const Original& original, const std::string& prefix) {
   if (!original.found) return {};
   std::string bare = prefix;
   while (!bare.empty() && bare.back() == ' ') bare.pop_back();
-  std::string text = "\r\n";
+  std::string text = "\r\n\r\n";
   if (!original.date.empty() && !original.from.empty())
     text += "Am " + original.date + " schrieb " + original.from + ":\r\n";
   else if (!original.from.empty())
