@@ -74,9 +74,9 @@ std::string FirstLine(const TempFile& errors) {
 }
 
 std::string StartFailure(DWORD error) {
-  if (error == ERROR_FILE_NOT_FOUND) return "das Programm wurde nicht gefunden";
-  if (error == ERROR_ACCESS_DENIED) return "das Programm darf nicht gestartet werden";
-  return "das Programm konnte nicht gestartet werden (Fehler " + std::to_string(error) + ")";
+  if (error == ERROR_FILE_NOT_FOUND) return "der Befehl wurde nicht gefunden";
+  if (error == ERROR_ACCESS_DENIED) return "der Befehl darf nicht gestartet werden";
+  return "der Befehl konnte nicht gestartet werden (Fehler " + std::to_string(error) + ")";
 }
 
 }  // namespace

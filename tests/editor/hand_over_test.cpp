@@ -58,7 +58,7 @@ TEST_F(HandOver, AFailureSaysWhy) {
 TEST_F(HandOver, CommandsThatCannotStartOrDoNotEnd) {
   editor::HandOver missing = editor::HandToCommand(dir.file("nirgends") + " -t", Message, folder, 1000);
   EXPECT_FALSE(missing.started);
-  EXPECT_EQ(missing.reason, "das Programm wurde nicht gefunden");
+  EXPECT_EQ(missing.reason, "der Befehl wurde nicht gefunden");
   editor::HandOver hanging = editor::HandToCommand("sleep 30", Message, folder, 200);
   EXPECT_FALSE(hanging.sent());
   EXPECT_EQ(hanging.reason, "der Versandbefehl hat nicht in 0 Sekunden geantwortet");
