@@ -12,7 +12,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 
-#include "gdi/codepage.h"
+#include "core/codepage.h"
 
 namespace platform::x11 {
 namespace {
@@ -199,7 +199,7 @@ char32_t symbol_char(KeySym s) {
 BYTE to_cp1252(char32_t u) {
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<BYTE>(u);
   for (unsigned b = 0x80; b < 0xA0; ++b)
-    if (gdi::cp1252_to_unicode(static_cast<BYTE>(b)) == u) return static_cast<BYTE>(b);
+    if (cp1252_to_unicode(static_cast<BYTE>(b)) == u) return static_cast<BYTE>(b);
   return 0;
 }
 
