@@ -319,12 +319,18 @@ void reset_input() {
 // ---------------------------------------------------------------- the display's side
 
 namespace platform::input {
+namespace {
 
-void push(const Event& event) {
+void take(const Event& event) {
   Event e = event;
   if (!e.time) e.time = GetTickCount();
   user::g_raw.push_back(e);
 }
+
+// The displays' input comes here from the moment the layer loads.
+[[maybe_unused]] const bool g_registered = (set_sink(&take), true);
+
+}  // namespace
 
 bool pending() { return !user::g_raw.empty(); }
 

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
+#include "display/input_event.h"
 #include "display/x11/x11_display.h"
-#include "user/input.h"
 
 namespace platform::x11 {
 namespace {

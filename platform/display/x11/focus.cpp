@@ -5,8 +5,8 @@
 // with WM_TAKE_FOCUS; both are answered.
 #include <algorithm>
 
+#include "display/input_event.h"
 #include "display/x11/x11_display.h"
-#include "user/input.h"
 
 namespace platform::x11 {
 namespace {

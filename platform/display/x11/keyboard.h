@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "user/input.h"
+#include "display/input_event.h"
 
 namespace platform::x11 {
 

@@ -3,8 +3,8 @@
 // shown), and what the manager does on its own - the title bar's buttons, a double click,
 // a key of its own - reaches the layer as the state and the rectangle that go with it, as
 // if the layer had done it.
+#include "display/input_event.h"
 #include "display/x11/x11_display.h"
-#include "user/input.h"
 
 namespace platform::x11 {
 namespace {
