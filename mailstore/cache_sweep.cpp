@@ -63,9 +63,6 @@ bool EnsureCacheFolder(const std::string& cacheFolder) {
 }
 
 void SweepCacheFolder(const std::string& cacheFolder) {
-  static bool swept = false;
-  if (swept) return;
-  swept = true;
   WIN32_FIND_DATAA entry;
   HANDLE search = FindFirstFileA((cacheFolder + "*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
