@@ -23,6 +23,7 @@
 #include "mailstore/message_list.h"
 #include "mailstore/summary_cache.h"
 #include "panes_fixture.h"
+#include "platform/testing.h"
 #include "support/child_process.h"
 
 namespace {
@@ -338,6 +339,51 @@ TEST_F(SummaryCacheTest, AReadOnlyCacheFolderIsReadAndNotWritten) {
   EXPECT_EQ(end, xrtest::ChildEnd::finished) << "the other user's listing";
   EXPECT_EQ(xrtest::read_file(cache), before);
   EXPECT_EQ(xrtest::folder_entries(cacheFolder), fs::path(cache).filename().string());
+}
+
+// A listing that dies at any step of writing its cache (each block's write, halfway
+// through one, the rename): the cache is the old one or the new one, whole, at most one
+// temporary file is left, which a later sweep removes, and the listings after are right.
+TEST_F(SummaryCacheTest, ACrashWhileTheCacheIsWrittenLeavesTheOldCacheOrTheNew) {
+  for (int n = 200; n < 1700; ++n) store.message(folder, Name(n), Generated(n % 40 + 1));
+  settle();
+  list_cached();
+  const std::string cacheFolder = cacheHome + "depeschenhaus/";
+  const std::string cache = cache_files()[0];
+  const std::string old = xrtest::read_file(cache);
+  xrtest::write_file(folder + Name(5000), Generated(5));
+  settle();
+  Listing truth = list_uncached();
+  list_cached();
+  const std::string fresh = xrtest::read_file(cache);
+  ASSERT_NE(fresh, old);
+  ASSERT_GT(fresh.size(), 3u * 65536) << "several blocks to die between";
+  int deaths = 0;
+  for (bool halfway : {false, true}) {
+    for (int step = 1; step < 1000; ++step) {
+      xrtest::write_file(cache, old);
+      xrtest::ChildEnd end = xrtest::run_in_child([&] {
+        platform::testing::clear_write_faults();
+        platform::testing::end_process_at_step(step, halfway);
+        list_cached();
+        return true;
+      });
+      platform::testing::clear_write_faults();
+      std::string when = std::string(halfway ? "halfway through" : "before") + " step " + std::to_string(step);
+      ASSERT_NE(end, xrtest::ChildEnd::failed) << when;
+      std::string now = xrtest::read_file(cache);
+      EXPECT_TRUE(now == old || now == fresh) << when << ": a cache of " << now.size() << " bytes";
+      std::vector<std::string> names;
+      for (const auto& e : fs::directory_iterator(cacheFolder)) names.push_back(e.path().filename().string());
+      EXPECT_LE(names.size(), 2u) << when;
+      EXPECT_EQ(list_cached(), truth) << when;
+      for (const std::string& name : names)
+        if (cacheFolder + name != cache) ::unlink((cacheFolder + name).c_str());
+      if (end == xrtest::ChildEnd::finished) break;
+      ++deaths;
+    }
+  }
+  EXPECT_GE(deaths, 8) << "the block writes and the rename, before and halfway";
 }
 
 // Marking a message read renews its entry: once the marked file has settled, when the list
