@@ -74,7 +74,7 @@ loaded_libraries() {
 # home in WORK, on the headless display.
 run_installed() {
   local prefix=$1 libdir=$2 work=$3 out copy
-  local -a env=(env -u DISPLAY -u XR_DISPLAY "XDG_DATA_HOME=$work/data" "HOME=$work/home")
+  local -a env=(env -u DISPLAY -u XR_DISPLAY "XDG_DATA_HOME=$work/data" "XDG_CACHE_HOME=$work/cache" "HOME=$work/home")
   mkdir -p "$work/data" "$work/home"
 
   out=$("$prefix/bin/depeschenhaus" --version 2>&1)
@@ -102,7 +102,7 @@ run_installed() {
   wanted=$(for lib in platform xr sample_composer; do realpath "$prefix/$libdir/depeschenhaus/lib$lib.so"; done | sort)
   [ "$(loaded_libraries "$work/ld")" = "$wanted" ] ||
     fail "the run loaded $(loaded_libraries "$work/ld" | tr '\n' ' ')instead of the three installed libraries"
-  [ -z "$(ls -A "$work/home")" ] || fail "a run with XDG_DATA_HOME set wrote into HOME"
+  [ -z "$(ls -A "$work/home")" ] || fail "a run with XDG_DATA_HOME and XDG_CACHE_HOME set wrote into HOME"
 }
 
 # check_desktop_entry PREFIX: desktop-file-validate accepts it, and its command and icon
