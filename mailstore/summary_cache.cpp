@@ -26,11 +26,11 @@ constexpr ULONGLONG TicksPerSecond = 10000000;
 constexpr ULONGLONG CoarseSettling = 3 * TicksPerSecond;
 constexpr ULONGLONG FineSettling = TicksPerSecond / 10;
 
-std::string EnvironmentValue(LPCSTR name) {
-  CHAR value[1024];
-  DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-  if (length == 0 || length >= sizeof value) return std::string();
-  return std::string(value, length);
+constexpr DWORD EnvironmentValueSize = 1024;
+
+// What GetEnvironmentVariableA answered into `value`; empty when unset or too long.
+std::string EnvironmentValue(DWORD length, const CHAR* value) {
+  return length == 0 || length >= EnvironmentValueSize ? std::string() : std::string(value, length);
 }
 
 std::string WithSeparator(std::string path) {
@@ -60,9 +60,10 @@ PendingRenewals& Pending() {
 
 std::string CacheFolder() {
   // A relative value is no cache folder of the user's; the next in line is taken.
-  std::string base = EnvironmentValue("XDG_CACHE_HOME");
+  CHAR value[EnvironmentValueSize];
+  std::string base = EnvironmentValue(GetEnvironmentVariableA("XDG_CACHE_HOME", value, sizeof value), value);
   if (base.empty() || !IsPathSeparator(base[0])) {
-    std::string home = EnvironmentValue("HOME");
+    std::string home = EnvironmentValue(GetEnvironmentVariableA("HOME", value, sizeof value), value);
     if (home.empty() || !IsPathSeparator(home[0])) return std::string();
     base = WithSeparator(home) + ".cache";
   }

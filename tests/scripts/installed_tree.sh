@@ -160,8 +160,8 @@ check_manual() {
     grep -qF -- "$name" <<<"$section" || fail "the manual's KEY SCRIPTS lack $name"
   done
   section=$(man_section "$text" ENVIRONMENT)
-  for name in $(grep -rhoE 'getenv\("[A-Za-z_0-9]+"\)' "$source"/{host,platform,entry,mainwin,common,mailstore,viewer,panels,composer,resources} |
-    sed 's/getenv("\(.*\)")/\1/' | sort -u); do
+  for name in $(grep -rhoE '(getenv|GetEnvironmentVariableA)\("[A-Za-z_0-9]+"' "$source"/{host,platform,entry,mainwin,common,mailstore,viewer,panels,composer,resources} |
+    sed 's/.*("\(.*\)"/\1/' | sort -u); do
     grep -qE "^ +$name\b" <<<"$section" || fail "the manual's ENVIRONMENT lacks $name, which the program reads"
   done
   section=$(man_section "$text" 'EXIT STATUS')
