@@ -101,9 +101,9 @@ bool take_opened(DirectoryListing& listing, std::string_view leaf, DWORD access,
   size_t end = listing.next, begin = listing.batch_begin;
   size_t at = end;
   for (size_t i = std::max(listing.probe, begin); i < end && at == end; ++i)
-    if (listing.names[i] == leaf) at = i;
+    if (listing.name(i) == leaf) at = i;
   for (size_t i = begin; i < listing.probe && i < end && at == end; ++i)
-    if (listing.names[i] == leaf) at = i;
+    if (listing.name(i) == leaf) at = i;
   if (at == end) return false;
   listing.probe = at + 1;
   if (listing.types[at] == DT_REG) ++listing.batch_opened;

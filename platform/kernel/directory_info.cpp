@@ -83,7 +83,7 @@ size_t entry_size(size_t name_length) {
   return (size + 7) & ~size_t{7};
 }
 
-void write_entry(BYTE* at, const std::string& name, const struct stat& st) {
+void write_entry(BYTE* at, std::string_view name, const struct stat& st) {
   auto* e = reinterpret_cast<FILE_ID_EXTD_DIR_INFO*>(at);
   std::memset(e, 0, offsetof(FILE_ID_EXTD_DIR_INFO, FileName));
   e->CreationTime = ticks_of(st.st_mtim);
@@ -114,7 +114,7 @@ void start_batch(DirectoryListing& listing) {
 // The entry's stat(2) data, from the open that a CreateFileA may take over where this
 // call opens ahead; false when the entry has gone since the folder was read.
 bool stat_entry(DirectoryListing& listing, int folder, size_t index, struct stat& st) {
-  const std::string& name = listing.names[index];
+  const char* name = listing.c_name(index);
   if (listing.opens_entries && listing.types[index] == DT_REG) {
     ListedFile listed;
     if (open_listed(folder, name, listed)) {
@@ -123,21 +123,40 @@ bool stat_entry(DirectoryListing& listing, int folder, size_t index, struct stat
       return true;
     }
   }
-  return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The sorted names moved into the listing's pool; the strings go before the listing's
+// caller allocates what it makes of the entries.
+void pool_names(std::vector<std::string>& names, DirectoryListing& listing) {
+  size_t total = 0;
+  for (const std::string& n : names) total += n.size() + 1;
+  listing.name_pool.reserve(total);
+  listing.name_at.reserve(names.size());
+  for (const std::string& n : names) {
+    listing.name_at.push_back(static_cast<uint32_t>(listing.name_pool.size()));
+    listing.name_pool.append(n);
+    listing.name_pool.push_back('\0');
+  }
+  std::vector<std::string>().swap(names);
 }
 
 bool hand_out_entries(FileObject& folder, bool restart, BYTE* buffer, DWORD size) {
   if (!folder.listing || restart) folder.listing = std::make_unique<DirectoryListing>();
   DirectoryListing& listing = *folder.listing;
   if (!listing.read) {
-    if (!read_folder_names(folder.fd.get(), {}, listing.names, listing.types)) return fail(error_from_errno(errno), false);
+    std::vector<std::string> names;
+    if (!read_folder_names(folder.fd.get(), {}, names, listing.types)) return fail(error_from_errno(errno), false);
+    pool_names(names, listing);
     listing.read = true;
   }
   start_batch(listing);
   size_t used = 0;
   BYTE* last = nullptr;
-  while (listing.next < listing.names.size() && listing.opened.size() < DirectoryListing::open_ahead) {
-    const std::string& name = listing.names[listing.next];
+  size_t limit = listing.next == 0 ? DirectoryListing::first_call : listing.count();
+  while (listing.next < listing.count() && listing.next - listing.batch_begin < limit &&
+         listing.opened.size() < DirectoryListing::open_ahead) {
+    std::string_view name = listing.name(listing.next);
     size_t need = entry_size(name.size());
     if (used + need > size) break;
     struct stat st {};
@@ -150,7 +169,7 @@ bool hand_out_entries(FileObject& folder, bool restart, BYTE* buffer, DWORD size
     used += need;
   }
   if (last) return true;
-  if (listing.next < listing.names.size()) return fail(ERROR_MORE_DATA, false);
+  if (listing.next < listing.count()) return fail(ERROR_MORE_DATA, false);
   return fail(ERROR_NO_MORE_FILES, false);
 }
 

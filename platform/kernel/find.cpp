@@ -33,7 +33,7 @@ bool list_matches(int folder, std::string_view pattern, SearchObject& search) {
 bool stat_entry(SearchObject& search, size_t index, struct stat& st) {
   const std::string& name = search.names[index];
   int folder = search.folder.get();
-  if (search.opens_entries && search.types[index] == DT_REG && open_listed(folder, name, search.listed)) {
+  if (search.opens_entries && search.types[index] == DT_REG && open_listed(folder, name.c_str(), search.listed)) {
     st = search.listed.st;
     return true;
   }

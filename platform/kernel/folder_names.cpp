@@ -72,8 +72,8 @@ bool read_folder_names(int folder, std::string_view pattern, std::vector<std::st
   return true;
 }
 
-bool open_listed(int folder, const std::string& name, ListedFile& listed) {
-  UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+bool open_listed(int folder, const char* name, ListedFile& listed) {
+  UniqueFd fd(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
   if (!fd || ::fstat(fd.get(), &listed.st) != 0) return false;
   // A folder, FIFO or device put in its place is described, never handed over.
   if (S_ISREG(listed.st.st_mode)) {

@@ -24,6 +24,6 @@ bool read_folder_names(int folder, std::string_view pattern, std::vector<std::st
 // link now, unreadable): the name is then described as without an open. True with no
 // descriptor kept when something else than a regular file stands there now; `listed.st`
 // then describes it.
-bool open_listed(int folder, const std::string& name, ListedFile& listed);
+bool open_listed(int folder, const char* name, ListedFile& listed);
 
 }  // namespace platform::kernel

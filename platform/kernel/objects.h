@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -32,9 +33,21 @@ struct ListedFile {
 // take over, as a directory search does.
 struct DirectoryListing {
   static constexpr size_t open_ahead = 32;
+  // The first call hands out no more than this, so that the second knows soon what the
+  // caller does with the entries.
+  static constexpr size_t first_call = 64;
   bool read = false;
-  std::vector<std::string> names;
+  // The names one after the other, each with its NUL: a folder of many messages is held
+  // in a fraction of what a string apiece takes.
+  std::string name_pool;
+  std::vector<uint32_t> name_at;  // where each name begins in the pool
   std::vector<unsigned char> types;
+  size_t count() const { return name_at.size(); }
+  std::string_view name(size_t i) const {
+    size_t end = i + 1 < name_at.size() ? name_at[i + 1] : name_pool.size();
+    return std::string_view(name_pool).substr(name_at[i], end - name_at[i] - 1);
+  }
+  const char* c_name(size_t i) const { return name_pool.c_str() + name_at[i]; }
   size_t next = 0;
   size_t batch_begin = 0;      // the entries the last call handed out: [batch_begin, next)
   size_t batch_regular = 0;    // how many of them were regular files

@@ -1067,8 +1067,9 @@ BOOL WINAPI FlushFileBuffers(HANDLE file);
 BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information);
 // FileBasicInfo, FileStandardInfo and FileIdInfo of any file handle; on a folder opened
 // with FILE_FLAG_BACKUP_SEMANTICS, FileIdExtdDirectoryInfo hands out the folder's entries
-// ("." and ".." first, then sorted by name as FindFirstFileA sorts them), as many as the
-// buffer holds, going on where the last call ended, then fails with ERROR_NO_MORE_FILES;
+// ("." and ".." first, then sorted by name as FindFirstFileA sorts them), at most as many
+// as the buffer holds (a call may hand out fewer; callers call again), going on where the
+// last call ended, then fails with ERROR_NO_MORE_FILES;
 // FileIdExtdDirectoryRestartInfo starts again from the beginning. A link is described as
 // itself (FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK).
 BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS informationClass, LPVOID buffer,
