@@ -21,6 +21,7 @@
 
 #include "mailstore/cache_file.h"
 #include "mailstore/message_list.h"
+#include "mailstore/store_message.h"
 #include "mailstore/summary_cache.h"
 #include "panes_fixture.h"
 #include "platform/testing.h"
@@ -196,6 +197,10 @@ TEST_F(SummaryCacheTest, AfterEveryChangeTheCachedListingIsTheListingOfTheFiles)
   settle();
   expect_same("before the cache");
   ASSERT_EQ(cache_files().size(), 1u) << "the first listing writes the cache";
+  EXPECT_EQ(xrtest::mode_of(cache_files()[0]), 0600u);
+  size_t messages = static_cast<size_t>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  EXPECT_LE(fs::file_size(cache_files()[0]), 200 + messages * CacheEntryLimit);
+  EXPECT_LE(CacheEntryLimit, 500u) << "a few hundred bytes a message at most";
   EXPECT_EQ(opened_while([&] { list_cached(); }, folder), std::set<std::string>{}) << "nothing changed";
   for (const Change& c : changes) {
     c.make();
@@ -207,6 +212,31 @@ TEST_F(SummaryCacheTest, AfterEveryChangeTheCachedListingIsTheListingOfTheFiles)
     EXPECT_EQ(opened_while([&] { list_cached(); }, folder), std::set<std::string>{}) << c.what << ", settled";
     expect_same(std::string(c.what) + ", settled");
   }
+}
+
+// The message centre's own commands: a copy, a move within the file system and across
+// (a copy and a deletion), and a deletion; both folders list as their files.
+TEST_F(SummaryCacheTest, CopyMoveAndDeleteKeepBothFoldersListingsTrue) {
+  std::string target = store.folder("archiv");
+  store.message(target, Name(1), Generated(20));
+  xrtest::write_file(target + "SEQ", std::string("\x02\0\0\0", 4));
+  xrtest::write_file(target + "NoMark", "");  // listing it twice must not mark a message between
+  FillFolderList(selector);
+  platform::testing::run_until_idle();
+  settle();
+  list_cached("Mail:archiv");
+  list_cached();
+  EXPECT_EQ(StoreMessage((folder + Name(10)).c_str(), target.c_str(), FALSE), StoreCopied);
+  EXPECT_EQ(StoreMessage((folder + Name(11)).c_str(), target.c_str(), TRUE), StoreMoved);
+  platform::testing::fail_file_step(platform::testing::FileStep::rename, 1, ERROR_NOT_SAME_DEVICE);
+  EXPECT_EQ(StoreMessage((folder + Name(12)).c_str(), target.c_str(), TRUE), StoreMoved);
+  platform::testing::clear_write_faults();
+  EXPECT_TRUE(DeleteMessageFile((folder + Name(14)).c_str()));
+  expect_same("the source folder");
+  expect_same("the target folder", "Mail:archiv");
+  settle();
+  expect_same("the source folder, settled");
+  expect_same("the target folder, settled", "Mail:archiv");
 }
 
 // A link stays as it was while the file it names changes: a linked message is read at
