@@ -25,6 +25,9 @@ constexpr ULONGLONG TicksPerSecond = 10000000;
 // ticks every few milliseconds: a tenth of a second.
 constexpr ULONGLONG CoarseSettling = 3 * TicksPerSecond;
 constexpr ULONGLONG FineSettling = TicksPerSecond / 10;
+// A folder listed just after it was filled would have every message read again when the
+// list goes; beyond this many they are left to the next listing.
+constexpr size_t RenewalLimit = 4096;
 
 constexpr DWORD EnvironmentValueSize = 1024;
 
@@ -217,6 +220,7 @@ struct Renewal {
 std::map<std::string, Renewal> ReadRenewals(const PendingRenewals& pending) {
   std::map<std::string, Renewal> renewals;
   for (const std::string& name : pending.names) {
+    if (renewals.size() >= RenewalLimit) break;
     Renewal r{};
     ULONGLONG now = CurrentTicks();
     std::string path = pending.folderPath + name;
