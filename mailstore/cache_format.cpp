@@ -16,15 +16,25 @@ ULONGLONG GetNumber(const char* at, int bytes) {
 }
 
 // A field's text as the summary left it: its bytes up to the last one that is not NUL.
-// The record is zero-filled, so that is the whole field, a NUL inside the text included.
+// The record is zero-filled, so that is the whole field, a NUL inside the text included;
+// past the first NUL there are only NULs unless the text holds one.
 std::string_view FieldText(const char* field, size_t length) {
+  static constexpr char Zeros[SummaryTextLength + 1] = {};
+  size_t text = strnlen(field, length);
+  if (text == length || std::memcmp(field + text, Zeros, length - text) == 0) return std::string_view(field, text);
   while (length > 0 && field[length - 1] == '\0') --length;
   return std::string_view(field, length);
 }
 
-void PutText(std::string& out, std::string_view text) {
-  out.push_back(static_cast<char>(text.size()));
-  out.append(text);
+char* PutBytes(char* at, ULONGLONG value, int bytes) {
+  for (int i = 0; i < bytes; ++i) *at++ = static_cast<char>(value >> (8 * i));
+  return at;
+}
+
+char* PutCounted(char* at, std::string_view text) {
+  *at++ = static_cast<char>(text.size());
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
 }
 
 void SetField(char* field, size_t size, std::string_view text) {
@@ -118,17 +128,22 @@ void AppendCacheHeader(std::string& out, const FolderIdentity& folder) {
   out.append(path);
 }
 
+// Written in place into room made once: the first listing of a folder encodes every entry.
 void AppendCacheEntry(std::string& out, std::string_view name, const FileState& state, const MessageItem& item) {
-  PutText(out, name.substr(0, CacheNameLimit));
-  out.append(reinterpret_cast<const char*>(state.id), sizeof state.id);
-  PutNumber(out, state.size, 8);
-  PutNumber(out, state.lastWrite, 8);
-  PutNumber(out, state.change, 8);
-  out.push_back(static_cast<char>(item.read ? 1 : 0));
-  PutText(out, FieldText(item.subject, SummaryTextLength));
-  PutText(out, FieldText(item.from, SummaryTextLength));
-  PutText(out, FieldText(item.replyTo, SummaryTextLength));
-  PutText(out, FieldText(item.date, DateTextLength));
+  name = name.substr(0, CacheNameLimit);
+  const std::string_view texts[] = {FieldText(item.subject, SummaryTextLength), FieldText(item.from, SummaryTextLength),
+                                    FieldText(item.replyTo, SummaryTextLength), FieldText(item.date, DateTextLength)};
+  size_t length = 1 + name.size() + sizeof state.id + 3 * 8 + 1;
+  for (std::string_view t : texts) length += 1 + t.size();
+  size_t start = out.size();
+  out.resize(start + length);
+  char* at = PutCounted(out.data() + start, name);
+  std::memcpy(at, state.id, sizeof state.id);
+  at = PutBytes(at + sizeof state.id, state.size, 8);
+  at = PutBytes(at, state.lastWrite, 8);
+  at = PutBytes(at, state.change, 8);
+  *at++ = static_cast<char>(item.read ? 1 : 0);
+  for (std::string_view t : texts) at = PutCounted(at, t);
 }
 
 bool DecodeCacheHeader(std::string_view bytes, FolderIdentity& folder, size_t& headerLength) {
