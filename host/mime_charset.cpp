@@ -1,5 +1,5 @@
 // Conversion into Windows-1252: UTF-8, US-ASCII, ISO-8859-1 and Windows-1252 directly,
-// every other charset through iconv.
+// every other charset through iconv into UTF-8 first.
 #include "mime_charset.h"
 
 #include <errno.h>
@@ -94,20 +94,23 @@ bool from_single_byte(std::string_view bytes, Direct charset, std::string* out) 
   return true;
 }
 
-class Converter {
+// A charset that only iconv knows, turned into UTF-8 there and into Windows-1252 here:
+// iconv drops some characters (the Unicode tags) silently when the target lacks them,
+// and UTF-8 lacks none.
+class ToUtf8 {
  public:
-  explicit Converter(const std::string& charset) : m_cd(iconv_open("WINDOWS-1252", charset.c_str())) {}
-  ~Converter() {
+  explicit ToUtf8(const std::string& charset) : m_cd(iconv_open("UTF-8", charset.c_str())) {}
+  ~ToUtf8() {
     if (ok()) iconv_close(m_cd);
   }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+  ToUtf8(const ToUtf8&) = delete;
+  ToUtf8& operator=(const ToUtf8&) = delete;
   bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
-  // False for an invalid or cut-short sequence, a character without a place, or a
-  // conversion iconv could only make irreversibly.
+  // False for an invalid or cut-short sequence, or a conversion iconv could make only
+  // irreversibly.
   bool convert(std::string_view bytes, std::string* out) {
-    out->assign(bytes.size() + 16, '\0');
+    out->assign(bytes.size() * 2 + 16, '\0');
     char* in = const_cast<char*>(bytes.data());
     size_t in_left = bytes.size();
     size_t produced = 0;
@@ -119,7 +122,7 @@ class Converter {
       produced = out->size() - out_left;
       if (result == static_cast<size_t>(-1)) {
         if (errno != E2BIG) return false;
-        out->resize(out->size() * 2 + 16);
+        out->resize(out->size() * 2);
         continue;
       }
       if (result != 0) return false;
@@ -154,8 +157,9 @@ bool to_windows_1252(std::string_view charset, std::string_view bytes, std::stri
     case Direct::none: break;
     default: return from_single_byte(bytes, direct, out);
   }
-  Converter converter{std::string(charset)};
-  return converter.ok() && converter.convert(bytes, out);
+  ToUtf8 converter{std::string(charset)};
+  std::string text;
+  return converter.ok() && converter.convert(bytes, &text) && from_utf8(text, out);
 }
 
 }  // namespace xrhost::mime
