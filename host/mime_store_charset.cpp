@@ -28,9 +28,10 @@ std::string trimmed_lower(std::string_view s) {
   return lower_text(s.substr(first, last - first + 1));
 }
 
-// The Content-Type of a converted part: its type and parameters, charset=windows-1252.
-std::string converted_content_type(const ContentType& type) {
-  std::string field = "Content-Type: " + type.type + "/" + type.subtype;
+// The Content-Type of a converted part, under the field's name as it was written: its
+// type and parameters, charset=windows-1252.
+std::string converted_content_type(std::string_view name, const ContentType& type) {
+  std::string field = std::string(name) + ": " + type.type + "/" + type.subtype;
   size_t line_start = 0;
   auto add = [&](const std::string& parameter) {
     field += ';';
@@ -144,9 +145,11 @@ class Planner {
     if (!store_lines(converted, &stored, &longest)) return;
     if (identity && stored == body) return;
 
-    std::string encoding_text =
-        std::string("Content-Transfer-Encoding: ") + (longest > 998 ? "binary" : "8bit") + "\r\n";
-    std::string type_text = converted_content_type(type);
+    std::string_view encoding_name =
+        encoding_field ? field_name(m_text, *encoding_field) : std::string_view("Content-Transfer-Encoding");
+    std::string encoding_text = std::string(encoding_name) + ": " + (longest > 998 ? "binary" : "8bit") + "\r\n";
+    std::string type_text =
+        converted_content_type(type_field ? field_name(m_text, *type_field) : "Content-Type", type);
     if (!encoding_field) type_text += encoding_text;
     if (type_field) m_edits.push_back({type_field->begin, type_field->end, std::move(type_text)});
     else m_edits.push_back({part.header_end, part.header_end, std::move(type_text)});
