@@ -55,6 +55,8 @@ def nested():
     message = headed(EmailMessage(), subject="Übersicht für März")
     message.set_content("Hallo Jörg,\nanbei die Übersicht.\n", cte="quoted-printable")
     message.add_alternative("<p>Hallo J&ouml;rg, anbei die <b>Übersicht</b>.</p>\n", subtype="html", cte="base64")
+    message.get_payload()[0]["Content-Description"] = "Erklärung für Jörg"
+    message.get_payload()[0].get_payload()[0]["Content-Description"] = "Text für Jörg"
     message.add_attachment(b"%PDF-1.4\n\xe4\xf6\xfc\x00\x01", maintype="application", subtype="pdf",
                            filename="übersicht.pdf")
     message.add_attachment("Notiz: Grüße\n", filename="notiz.txt")
@@ -118,6 +120,9 @@ ROWS = [
     ("iso-8859-1 quoted-printable", single("iso-8859-1", "quoted-printable", "Grüße, Käse, Übermaß\n"), "c", []),
     ("iso-8859-15 base64", single("iso-8859-15", "base64", "Preis: 5 €, Œuvre\n"), "c", []),
     ("windows-1252 quoted-printable", single("cp1252", "quoted-printable"), "c", []),
+    ("iso-8859-2 base64", single("iso-8859-2", "base64", "Grüße, Käse, Übermaß\n"), "c", []),
+    ("iso-8859-2 with a letter 1252 lacks", single("iso-8859-2", "quoted-printable", "Käse aus Łódź\n"), "k", []),
+    ("utf-7", labelled(UMLAUTS.encode("utf-7"), "utf-7", "7bit"), "c", []),
     ("us-ascii 7bit", single("us-ascii", "7bit", "plain ASCII text\n"), "k", []),
     ("koi8-r, ASCII only, base64", single("koi8-r", "base64", "ASCII only in KOI8-R\n"), "c", []),
     # Python's set_content splits UTF-16 text at its 0x0A bytes, so the bytes are given.
