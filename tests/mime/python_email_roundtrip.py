@@ -55,14 +55,14 @@ def nested():
     message = headed(EmailMessage(), subject="Übersicht für März")
     message.set_content("Hallo Jörg,\nanbei die Übersicht.\n", cte="quoted-printable")
     message.add_alternative("<p>Hallo J&ouml;rg, anbei die <b>Übersicht</b>.</p>\n", subtype="html", cte="base64")
-    message.get_payload()[0]["Content-Description"] = "Erklärung für Jörg"
-    message.get_payload()[0].get_payload()[0]["Content-Description"] = "Text für Jörg"
+    message.get_payload()[0]["Content-Description"] = "Text für Jörg"
     message.add_attachment(b"%PDF-1.4\n\xe4\xf6\xfc\x00\x01", maintype="application", subtype="pdf",
                            filename="übersicht.pdf")
     message.add_attachment("Notiz: Grüße\n", filename="notiz.txt")
     inner = headed(EmailMessage(), subject="Weitergeleitet: Grüße")
     inner.set_content("Innen: Käse\n", cte="quoted-printable")
     message.add_attachment(inner)
+    message.get_payload()[0]["Content-Description"] = "Erklärung für Jörg"
     return message
 
 
