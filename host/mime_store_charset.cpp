@@ -144,6 +144,11 @@ class Planner {
     size_t longest = 0;
     if (!store_lines(converted, &stored, &longest)) return;
     if (identity && stored == body) return;
+    // A body that comes to nothing between a bare CR and a line feed would join them into
+    // one line end (only outside the store's line form), and the part would lose its
+    // empty line.
+    if (stored.empty() && m_text[part.body_begin - 1] == '\r' && part.end < m_text.size() && m_text[part.end] == '\n')
+      return;
 
     std::string_view encoding_name =
         encoding_field ? field_name(m_text, *encoding_field) : std::string_view("Content-Transfer-Encoding");

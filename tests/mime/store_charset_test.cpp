@@ -178,6 +178,11 @@ TEST(StoreCharset, LineEndsOfTheWrongKindAndBytesWithoutMeaningLoseNothing) {
   std::string stored = to_store_charset(odd);
   EXPECT_NE(stored.find("\xE4"), std::string::npos) << stored;
   EXPECT_EQ(stored.find("w6QK"), std::string::npos);
+  // A body of blanks between a bare CR and a line feed: converted to nothing, it would
+  // join them and take the part's empty line with it.
+  std::string joined = "Content-Type: multipart/mixed; boundary=\"o\"\r\n\r\n--o\r\n"
+                       "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\r\r\r\n\r\n\n--o--";
+  EXPECT_EQ(to_store_charset(joined), joined);
   std::string noise;
   for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 7919) & 0xFF);
   EXPECT_EQ(to_store_charset(noise), noise);
