@@ -21,7 +21,7 @@ set(XR_PLATFORM_FACES_core clipboard_text.h codepage.h handle_table.h)
 set(XR_PLATFORM_FACES_kernel clock.h fault_hooks.h replace_file.h text_fold.h)
 set(XR_PLATFORM_FACES_gdi dc.h png.h surface.h)
 set(XR_PLATFORM_FACES_display display.h input_event.h)
-set(XR_PLATFORM_FACES_user clipboard.h input.h queue.h window.h)
+set(XR_PLATFORM_FACES_user clipboard.h defwindow.h geometry.h input.h modal.h paint.h queue.h reset.h window.h)
 # testing/ is on top: nothing of the layer includes it; tests see it as platform/testing.h.
 set(XR_PLATFORM_FACES_testing "")
 

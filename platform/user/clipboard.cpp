@@ -12,7 +12,6 @@
 
 #include "core/clipboard_text.h"
 #include "display/display.h"
-#include "user/window.h"
 
 namespace platform::user {
 namespace {

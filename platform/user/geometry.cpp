@@ -2,9 +2,14 @@
 // hiding with the platform's notifications, placements, and coordinate conversion.
 //
 // Sections: metrics | client area | positions | show | placement | coordinates
+#include "user/geometry.h"
+
 #include <algorithm>
 
 #include "user/focus.h"
+#include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/top_level.h"
 #include "user/window.h"
 
 namespace platform::user {

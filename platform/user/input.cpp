@@ -8,8 +8,12 @@
 #include <array>
 #include <deque>
 
+#include "display/display.h"
+#include "user/class_table.h"
 #include "user/focus.h"
+#include "user/geometry.h"
 #include "user/input.h"
+#include "user/keyboard.h"
 #include "user/queue.h"
 #include "user/window.h"
 

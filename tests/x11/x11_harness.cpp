@@ -20,7 +20,7 @@
 
 #include "display/display.h"
 #include "support/fixtures.h"
-#include "user/window.h"
+#include "user/paint.h"
 
 namespace xrtest::x11 {
 namespace {

@@ -1,0 +1,11 @@
+// A top-level window as the display is told of it, when it is made and when it moves.
+#pragma once
+
+#include "display/display.h"
+#include "user/window.h"
+
+namespace platform::user {
+
+TopLevel describe_top_level(Window* w);
+
+}  // namespace platform::user
