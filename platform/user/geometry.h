@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-#include "user/window.h"
+#include "platform/win32.h"
 
 namespace platform::user {
+
+struct Window;  // window.h
 
 POINT client_origin_on_screen(Window* w);
 POINT window_origin_on_screen(Window* w);

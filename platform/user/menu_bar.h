@@ -3,9 +3,11 @@
 // menu_tracking.cpp).
 #pragma once
 
-#include "user/window.h"
+#include "platform/win32.h"
 
 namespace platform::user {
+
+struct Window;  // window.h
 
 void paint_menu_bar(Window* w, HDC dc, const RECT& bar);
 void track_menu_bar(Window* w, int item, bool keyboard);  // item -1: by mouse position

@@ -2,9 +2,11 @@
 // scroll bars) in window coordinates, painting it, hit testing and a press on it.
 #pragma once
 
-#include "user/window.h"
+#include "platform/win32.h"
 
 namespace platform::user {
+
+struct Window;  // window.h
 
 struct NonClient {
   int frame = 0;

@@ -2,9 +2,11 @@
 // display, and device contexts on a window.
 #pragma once
 
-#include "user/window.h"
+#include "platform/win32.h"
 
 namespace platform::user {
+
+struct Window;  // window.h
 
 void invalidate_client(Window* w, const RECT* rect, bool erase);  // children too
 void invalidate_nonclient(Window* w);

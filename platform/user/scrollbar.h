@@ -2,9 +2,12 @@
 // while the user presses or drags them.
 #pragma once
 
-#include "user/window.h"
+#include "platform/win32.h"
 
 namespace platform::user {
+
+struct ScrollBar;  // window.h
+struct Window;
 
 void paint_scroll_bar(HDC dc, const RECT& r, const ScrollBar& bar, bool vertical);
 void track_scroll_bar(Window* w, bool vertical, POINT screen);

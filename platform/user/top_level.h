@@ -2,9 +2,10 @@
 #pragma once
 
 #include "display/display.h"
-#include "user/window.h"
 
 namespace platform::user {
+
+struct Window;  // window.h
 
 TopLevel describe_top_level(Window* w);
 
