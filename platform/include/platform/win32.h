@@ -1023,6 +1023,9 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 DWORD WINAPI GetTickCount(void);
 void WINAPI GetSystemTimeAsFileTime(FILETIME* time);
 void WINAPI Sleep(DWORD milliseconds);
+// One line for whoever watches the program's debug output: here its standard error,
+// behind the program's name; a line end is added when the text has none.
+void WINAPI OutputDebugStringA(LPCSTR text);
 
 int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
