@@ -47,6 +47,7 @@ struct SearchObject {
   size_t handed_out = none;  // the entry handed out last, until an open of it
   ListedFile listed;         // that entry, when the search opened it
   bool opens_entries = false;
+  uid_t effective_user = 0;  // the process's when the search began, for the read-only attribute
 };
 
 struct KernelObject {

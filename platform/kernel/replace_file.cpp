@@ -17,6 +17,7 @@
 #include "kernel/file_steps.h"
 #include "kernel/ownership.h"
 #include "kernel/unique_fd.h"
+#include "kernel/write_access.h"
 
 namespace platform::kernel {
 namespace {
@@ -84,7 +85,7 @@ DWORD replace_file(const std::string& path, std::string_view bytes, Flush flush)
   std::string target = followed(path);
   struct stat old {};
   bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed && read_only(old)) return ERROR_ACCESS_DENIED;
+  if (existed && (read_only(old) || !entry_writable(AT_FDCWD, target.c_str()))) return ERROR_ACCESS_DENIED;
   std::string temp;
   UniqueFd fd = create_sibling(target, temp);
   if (!fd) return error_for_path(errno, target);

@@ -1,0 +1,104 @@
+// The rights of this process, not the owner's write bit alone: a file this process may
+// not write (another user's) carries FILE_ATTRIBUTE_READONLY wherever attributes are
+// reported, and is neither replaced by ReplaceFileA nor rewritten as a profile, so that
+// nobody takes over another user's file by renaming a copy of their own over it. Each case
+// runs as a second, unprivileged user on files given to a third id.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/win32.h"
+#include "support/fixtures.h"
+#include "support/other_user.h"
+#include "tests/platform/kernel_helpers.h"
+
+namespace {
+
+using xrtest::OtherGroup;
+using xrtest::OtherUser;
+using xrtest::SecondOwner;
+using xrtest::SharedGroup;
+
+// Mismatches the child finds, printed where the test's output shows them.
+struct Checks {
+  const char* label;
+  bool ok = true;
+  void expect(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "%s: %s\n", label, what);
+    ok = false;
+  }
+};
+
+struct stat stat_of(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return st;
+}
+
+bool read_only(DWORD attributes) { return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY); }
+
+TEST(KernelRights, AFileThisProcessMayNotWriteIsReadOnlyAndNeverReplaced) {
+  if (!xrtest::can_become_other_user()) GTEST_SKIP() << "only root may run a piece as another user";
+  struct Row {
+    const char* label;
+    unsigned owner, group, mode;
+    std::vector<unsigned> groups;  // the process's supplementary groups
+    bool writable;
+  } rows[] = {
+      {"another user's file, 0644", SecondOwner, SecondOwner, 0644, {}, false},
+      {"another user's file, 0664, the process in its group", SecondOwner, SharedGroup, 0664, {SharedGroup}, true},
+      {"another user's file, 0664, the process not in its group", SecondOwner, SharedGroup, 0664, {}, false},
+      {"another user's file, 0666", SecondOwner, SecondOwner, 0666, {}, true},
+      {"the process's own file, 0644", OtherUser, OtherGroup, 0644, {}, true},
+      {"the process's own file, 0444", OtherUser, OtherGroup, 0444, {}, false},
+  };
+  xrtest::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const std::string path = dir.file("00000001"), profile = dir.file("xr.ini");
+  const std::string text = "Subject: s\r\n\r\nbody\r\n", settings = "[XR]\r\nA=100\r\n";
+  for (const Row& row : rows) {
+    xrtest::write_file(path, text);
+    xrtest::write_file(profile, settings);
+    ASSERT_TRUE(xrtest::give(path, row.owner, row.group, row.mode));
+    ASSERT_TRUE(xrtest::give(profile, row.owner, row.group, row.mode));
+    xrtest::ChildEnd end = xrtest::run_as_other_user(
+        [&] {
+          Checks c{row.label};
+          c.expect(read_only(GetFileAttributesA(path.c_str())) != row.writable, "GetFileAttributesA");
+          WIN32_FIND_DATAA found;
+          HANDLE search = FindFirstFileA(path.c_str(), &found);
+          c.expect(search != INVALID_HANDLE_VALUE && read_only(found.dwFileAttributes) != row.writable, "FindFirstFileA");
+          FindClose(search);
+          xrtest::FileHandle reading(xrtest::open_file(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING));
+          BY_HANDLE_FILE_INFORMATION info{};
+          c.expect(GetFileInformationByHandle(reading.get(), &info) && read_only(info.dwFileAttributes) != row.writable,
+                   "GetFileInformationByHandle");
+          reading.close();
+          const std::string replacement = dir.file("replacement");
+          xrtest::write_file(replacement, "a copy of the other user's\r\n");
+          BOOL replaced = ReplaceFileA(path.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr);
+          c.expect(replaced == (row.writable ? TRUE : FALSE), "ReplaceFileA");
+          if (!replaced) c.expect(GetLastError() == ERROR_ACCESS_DENIED, "ReplaceFileA's error");
+          ::unlink(replacement.c_str());
+          BOOL written = WritePrivateProfileStringA("XR", "A", "200", profile.c_str());
+          c.expect(written == (row.writable ? TRUE : FALSE), "WritePrivateProfileStringA");
+          return c.ok;
+        },
+        row.groups);
+    EXPECT_EQ(end, xrtest::ChildEnd::finished) << row.label;
+    if (!row.writable) {
+      EXPECT_EQ(xrtest::read_file(path), text) << row.label;
+      EXPECT_EQ(xrtest::read_file(profile), settings) << row.label;
+      EXPECT_EQ(stat_of(path).st_uid, row.owner) << row.label << ": still its owner's";
+      EXPECT_EQ(stat_of(profile).st_uid, row.owner) << row.label << ": still its owner's";
+    }
+  }
+}
+
+}  // namespace
