@@ -19,7 +19,7 @@ namespace platform::kernel {
 
 struct FileObject {
   UniqueFd fd;
-  DWORD access = 0;  // GENERIC_READ / GENERIC_WRITE as asked for
+  DWORD access = 0;  // GENERIC_READ / GENERIC_WRITE / DELETE as asked for
   DWORD share = 0;   // FILE_SHARE_* granted to later opens
   dev_t device = 0;
   ino_t inode = 0;

@@ -17,5 +17,9 @@ bool entry_writable(int dir, const char* name);
 // process's own effective user, or any file for root, is decided by its mode alone, so a
 // listing of one's own mail asks the system nothing more.
 bool listed_entry_writable(int dir, const char* name, const struct stat& st, uid_t effective_user);
+// Whether this process may remove (or rename) the entry at `path`, a link as itself: it
+// may write and search the folder, and where the folder is sticky (as /tmp is) it owns
+// the entry or the folder, or is root.
+bool entry_removable(const char* path);
 
 }  // namespace platform::kernel

@@ -1,12 +1,14 @@
 // The rights of this process, not the owner's write bit alone: a file this process may
 // not write (another user's) carries FILE_ATTRIBUTE_READONLY wherever attributes are
 // reported, and is neither replaced by ReplaceFileA nor rewritten as a profile, so that
-// nobody takes over another user's file by renaming a copy of their own over it. Each case
-// runs as a second, unprivileged user on files given to a third id.
+// nobody takes over another user's file by renaming a copy of their own over it; DELETE
+// access is had only where the entry may go. Each case runs as a second, unprivileged
+// user on files given to a third id.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,77 @@ TEST(KernelRights, AFileThisProcessMayNotWriteIsReadOnlyAndNeverReplaced) {
       EXPECT_EQ(stat_of(profile).st_uid, row.owner) << row.label << ": still its owner's";
     }
   }
+}
+
+// DELETE access is had exactly where the entry may then be removed: the folder's write
+// right and the sticky rule, as the removal itself finds them.
+TEST(KernelRights, DeleteAccessIsHadWhereTheEntryMayGo) {
+  if (!xrtest::can_become_other_user()) GTEST_SKIP() << "only root may run a piece as another user";
+  struct Row {
+    const char* label;
+    unsigned folderOwner, folderGroup, folderMode, fileOwner;
+    std::vector<unsigned> groups;
+    bool removable;
+  } rows[] = {
+      {"the process's file in a folder everyone may change", SecondOwner, SecondOwner, 0777, OtherUser, {}, true},
+      {"another user's file in a folder everyone may change", SecondOwner, SecondOwner, 0777, SecondOwner, {}, true},
+      {"a folder nobody may change", SecondOwner, SecondOwner, 0555, OtherUser, {}, false},
+      {"the process's own folder, made unchangeable", OtherUser, OtherGroup, 0555, OtherUser, {}, false},
+      {"a group's folder, the process in the group", SecondOwner, SharedGroup, 0775, SecondOwner, {SharedGroup}, true},
+      {"a group's folder, the process not in it", SecondOwner, SharedGroup, 0775, OtherUser, {}, false},
+      {"a sticky folder, another user's file", SecondOwner, SecondOwner, 01777, SecondOwner, {}, false},
+      {"a sticky folder, the process's file", SecondOwner, SecondOwner, 01777, OtherUser, {}, true},
+      {"the process's sticky folder, another user's file", OtherUser, OtherGroup, 01777, SecondOwner, {}, true},
+  };
+  xrtest::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  for (const Row& row : rows) {
+    const std::string folder = dir.folder("f"), path = folder + "00000001";
+    xrtest::write_file(path, "message");
+    ASSERT_TRUE(xrtest::give(path, row.fileOwner, row.fileOwner == OtherUser ? OtherGroup : SecondOwner, 0644));
+    ASSERT_TRUE(xrtest::give(folder, row.folderOwner, row.folderGroup, row.folderMode));
+    xrtest::ChildEnd end = xrtest::run_as_other_user(
+        [&] {
+          Checks c{row.label};
+          HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+          c.expect((h != INVALID_HANDLE_VALUE) == row.removable, "the open with DELETE");
+          if (h == INVALID_HANDLE_VALUE) c.expect(GetLastError() == ERROR_ACCESS_DENIED, "the open's error");
+          else CloseHandle(h);
+          // Reading alone asks for no right to remove.
+          HANDLE reading = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+          c.expect(reading != INVALID_HANDLE_VALUE, "the open for reading");
+          CloseHandle(reading);
+          c.expect(DeleteFileA(path.c_str()) == (row.removable ? TRUE : FALSE), "the removal agrees");
+          return c.ok;
+        },
+        row.groups);
+    EXPECT_EQ(end, xrtest::ChildEnd::finished) << row.label;
+    EXPECT_EQ(xrtest::file_exists(path), !row.removable) << row.label;
+    ::chmod(folder.c_str(), 0755);
+    std::filesystem::remove_all(folder);
+  }
+}
+
+// A handle with DELETE access and one that does not share deletion keep each other out,
+// whichever comes first.
+TEST(KernelRights, DeleteAccessMeetsTheShareMode) {
+  xrtest::TempDir dir;
+  const std::string path = dir.file("m");
+  xrtest::write_file(path, "message");
+  const DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  {
+    xrtest::FileHandle holder(xrtest::open_file(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
+    ASSERT_TRUE(holder.valid());
+    EXPECT_EQ(xrtest::open_file(path, GENERIC_READ | DELETE, all, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  }
+  xrtest::FileHandle deleting(xrtest::open_file(path, GENERIC_READ | DELETE, all, OPEN_EXISTING));
+  ASSERT_TRUE(deleting.valid());
+  EXPECT_EQ(xrtest::open_file(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  xrtest::FileHandle sharing(xrtest::open_file(path, GENERIC_READ, all, OPEN_EXISTING));
+  EXPECT_TRUE(sharing.valid()) << "a reader that shares deletion";
 }
 
 }  // namespace
