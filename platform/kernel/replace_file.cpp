@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 
 #include "kernel/attributes.h"
@@ -29,12 +31,24 @@ std::string followed(const std::string& path) {
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// Names follow each other from a start drawn from the clock and the process, so that two
+// processes rarely try the same one.
+uint32_t next_temp_number() {
+  static std::atomic<uint32_t> next{static_cast<uint32_t>(::time(nullptr)) * 2654435761u ^
+                                    static_cast<uint32_t>(::getpid()) << 16};
+  return next += 0x9E3779B9u;
+}
+
 // A new file beside `target`, for the owner alone; its name is returned through `name`.
+// The name has one fixed form that no user chooses, "kvt", eight hexadecimal digits
+// (capitals) and "-tmp", the form of the mail store's temporary files, so that the file a
+// crash leaves behind can be told from every other and removed later.
 UniqueFd create_sibling(const std::string& target, std::string& name) {
+  std::string folder(folder_of(target));
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%d.%u.new", static_cast<int>(::getpid()), attempt);
-    name = target + suffix;
+    char leaf[32];
+    std::snprintf(leaf, sizeof leaf, "/kvt%08X-tmp", static_cast<unsigned>(next_temp_number()));
+    name = folder + leaf;
     UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd || errno != EEXIST) return fd;
   }

@@ -263,6 +263,12 @@ TEST_F(CrashTest, AProfileWrite) {
           if (finished) {
       EXPECT_EQ(text, now) << when;
     }
+          // What a death leaves beside the profile is one temporary file of the store's
+          // form, which a later session start removes once it is an hour old.
+          Entries e = entries_of(store.base());
+          EXPECT_EQ(joined(e.others), "mail xr.ini") << when;
+          EXPECT_LE(e.temps.size(), finished ? 0u : 1u) << when;
+          for (const std::string& t : e.temps) fs::remove(store.base() + t);
         });
     // The flush of settings comes later, once a burst of them is written.
     EXPECT_GE(deaths, 2) << "the write and the rename";
