@@ -189,14 +189,14 @@ class StoreCrashTest : public CrashTest {
 // Halfway through a write is swept for the move across file systems, which copies alike.
 TEST_F(StoreCrashTest, CopyingAFourMegabyteMessage) {
   int deaths = sweep(
-      false, [&] { prepare(); }, [&] { return StoreMessage(source.c_str(), to.c_str(), FALSE) == StoreCopied; },
+      false, [&] { prepare(); }, [&] { return StoreMessage(source.c_str(), to.c_str(), FALSE).kind == OutcomeDone; },
       [&](const std::string& when, bool finished) { check(when, finished, true); });
   EXPECT_GE(deaths, 64) << "every 64 KiB block of the copy";
 }
 
 TEST_F(StoreCrashTest, MovingAFourMegabyteMessageWithinOneFileSystem) {
   int deaths = sweep(
-      false, [&] { prepare(); }, [&] { return StoreMessage(source.c_str(), to.c_str(), TRUE) == StoreMoved; },
+      false, [&] { prepare(); }, [&] { return StoreMessage(source.c_str(), to.c_str(), TRUE).kind == OutcomeDone; },
       [&](const std::string& when, bool finished) {
         check(when, finished, false);
         EXPECT_FALSE(xrtest::file_exists(source) && xrtest::file_exists(to + "00000007"))
@@ -212,7 +212,7 @@ TEST_F(StoreCrashTest, MovingAFourMegabyteMessageAcrossFileSystems) {
         halfway, [&] { prepare(); },
         [&] {
           faults::fail_file_step(faults::FileStep::rename, 1, ERROR_NOT_SAME_DEVICE);
-          return StoreMessage(source.c_str(), to.c_str(), TRUE) == StoreMoved;
+          return StoreMessage(source.c_str(), to.c_str(), TRUE).kind == OutcomeDone;
         },
         [&](const std::string& when, bool finished) { check(when, finished, false); });
     EXPECT_GE(deaths, 64) << "every 64 KiB block of the copy";

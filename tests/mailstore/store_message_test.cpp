@@ -53,7 +53,7 @@ TEST_F(StoreMessageTest, TakesTheNextFreeNumber) {
     store.folder("archiv");
     if (row.seq != "-") xrtest::write_file(to + "SEQ", row.seq);
     for (const std::string& name : row.taken) xrtest::write_file(to + name, "an older message");
-    EXPECT_EQ(StoreMessage(source.c_str(), to.c_str(), FALSE), StoreCopied) << row.label;
+    EXPECT_EQ(StoreMessage(source.c_str(), to.c_str(), FALSE).kind, OutcomeDone) << row.label;
     EXPECT_EQ(xrtest::read_file(to + row.stored), bytes) << row.label;
     EXPECT_EQ(xrtest::read_file(to + "SEQ"), seq_bytes(row.seqAfter)) << row.label;
     EXPECT_EQ(xrtest::read_file(source), bytes) << row.label;
@@ -65,7 +65,7 @@ TEST_F(StoreMessageTest, NeverReplacesAnEntryOfTheTakenName) {
   xrtest::write_file(to + "SEQ", seq_bytes(3));
   xrtest::write_file(to + "00000003", "older");
   store.folder("archiv/00000004");
-  EXPECT_EQ(StoreMessage(source.c_str(), to.c_str(), TRUE), StoreMoved);
+  EXPECT_EQ(StoreMessage(source.c_str(), to.c_str(), TRUE).kind, OutcomeDone);
   EXPECT_EQ(xrtest::read_file(to + "00000003"), "older");
   EXPECT_TRUE(std::filesystem::is_directory(to + "00000004"));
   EXPECT_EQ(xrtest::read_file(to + "00000005"), bytes);
@@ -73,14 +73,19 @@ TEST_F(StoreMessageTest, NeverReplacesAnEntryOfTheTakenName) {
   EXPECT_FALSE(xrtest::file_exists(source));
 }
 
-TEST_F(StoreMessageTest, AMoveWhoseSourceCannotBeDeletedIsACopy) {
+// A holder that does not share deletion keeps the source where it is: the move is decided
+// against before anything is written, so no copy is left in the target at any try.
+TEST_F(StoreMessageTest, AMoveWhoseSourceCannotBeRemovedDoesNothing) {
   HANDLE holder = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(StoreMessage(source.c_str(), to.c_str(), TRUE), StoreCopied);
+  for (int press = 1; press <= 3; ++press) {
+    Outcome o = StoreMessage(source.c_str(), to.c_str(), TRUE);
+    EXPECT_EQ(o.kind, OutcomeDeferred) << press;
+    EXPECT_EQ(o.reason, ReasonLocked) << press;
+  }
   CloseHandle(holder);
   EXPECT_EQ(xrtest::read_file(source), bytes);
-  EXPECT_EQ(xrtest::read_file(to + "00000001"), bytes);
-  EXPECT_EQ(xrtest::read_file(to + "SEQ"), seq_bytes(2));
+  EXPECT_EQ(xrtest::folder_entries(to), "") << "no copy, no SEQ";
 }
 
 TEST_F(StoreMessageTest, AFailedCopyChangesNothing) {
@@ -107,7 +112,7 @@ TEST_F(StoreMessageTest, AFailedCopyChangesNothing) {
       row.inject();
       // A move within one file system writes nothing; across file systems it copies.
       if (move) faults::fail_file_step(faults::FileStep::rename, 1, ERROR_NOT_SAME_DEVICE);
-      EXPECT_EQ(StoreMessage(row.source.c_str(), row.folder.c_str(), move), StoreFailed) << row.label;
+      EXPECT_NE(StoreMessage(row.source.c_str(), row.folder.c_str(), move).kind, OutcomeDone) << row.label;
       faults::clear_write_faults();
       EXPECT_EQ(xrtest::read_file(source), big) << row.label;
       EXPECT_EQ(xrtest::folder_entries(to), "SEQ") << row.label;
