@@ -57,6 +57,13 @@ OutcomeReport CopyOrMoveMessage(SessionRecord* session, CopyMode mode);
 // and entry; the report as above.
 OutcomeReport DeleteMessage(SessionRecord* session);
 
+// ---- leftovers of a crash beside the profile files: the profile writer's temporary
+// files have the store's form (kvt, eight hexadecimal digits, -tmp)
+
+// Removes the files of that form in the folder of the file at `path` (the current folder
+// when the path names none) that nothing has written to for an hour; nothing else.
+void RemoveStaleTempFilesBeside(LPCSTR path);
+
 // ---- storing a file that is written already, for a program that delivers new messages
 // with the store's own step: the file lies in `folder` (a path with its closing
 // separator) under another name, written and flushed (a temporary name of the store's
