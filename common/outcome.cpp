@@ -31,6 +31,7 @@ LPCSTR ReasonText(OutcomeReason reason) {
     case ReasonChanged: return "another program changed it meanwhile; try again";
     case ReasonLineFeedsOnly: return "its lines end with line feeds alone";
     case ReasonPathTooLong: return "a path is too long";
+    case ReasonFolderNotWritable: return "its folder takes no new file";
     case ReasonWriteFailed: return "writing failed";
     case ReasonReplaceFailed: return "the marked form could not take its place";
     case ReasonNotRemovable: return "this user may not remove it from its folder";

@@ -33,6 +33,7 @@ enum OutcomeReason : BYTE {
   ReasonChanged,            // another program changed, replaced or moved it meanwhile
   ReasonLineFeedsOnly,      // lines ended by line feeds alone cannot be told apart
   ReasonPathTooLong,        // a path the fixed fields do not hold
+  ReasonFolderNotWritable,  // no new file can be made beside the message
   ReasonWriteFailed,        // a write or a flush failed
   ReasonReplaceFailed,      // the marked form could not take the message's place
   ReasonNotRemovable,       // the message may not be removed from its folder (move, delete)

@@ -79,7 +79,7 @@ Outcome RewriteOutcome(StatusRewriteOutcome rewrite, DWORD error) {
 // read mark already, any failure, a file with line feeds only.
 Outcome WriteMarkedCopy(HANDLE message, LPCSTR folder, CHAR (&tempPath)[TempPathSize]) {
   HANDLE copy = CreateTempFile(folder, nullptr, tempPath);
-  if (copy == INVALID_HANDLE_VALUE) return Undone(OutcomeFailed, ReasonWriteFailed, GetLastError());
+  if (copy == INVALID_HANDLE_VALUE) return Undone(OutcomeFailed, ReasonFolderNotWritable, GetLastError());
   StatusRewriteOutcome rewrite = WriteWithStatusLine(message, copy);
   DWORD error = GetLastError();
   if (rewrite == StatusRewriteWritten && !FlushFileBuffers(copy)) {
