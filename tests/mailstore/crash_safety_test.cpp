@@ -219,6 +219,34 @@ TEST_F(StoreCrashTest, MovingAFourMegabyteMessageAcrossFileSystems) {
   }
 }
 
+// A move across file systems whose source cannot be removed after the copy takes the
+// copy back: a death anywhere leaves the source whole and at most a whole duplicate.
+TEST_F(StoreCrashTest, AMoveAcrossFileSystemsThatTakesItsCopyBack) {
+  int deaths = sweep(
+      false, [&] { prepare(); },
+      [&] {
+        faults::fail_file_step(faults::FileStep::rename, 1, ERROR_NOT_SAME_DEVICE);
+        faults::fail_file_step(faults::FileStep::remove, 1, ERROR_ACCESS_DENIED);
+        return StoreMessage(source.c_str(), to.c_str(), TRUE).reason == ReasonNotRemovedCopyTakenBack;
+      },
+      [&](const std::string& when, bool finished) {
+        EXPECT_EQ(xrtest::read_file(source), original) << when << ": the source stays whole";
+        bool targetThere = xrtest::file_exists(to + "00000007");
+        if (targetThere) {
+          EXPECT_EQ(xrtest::read_file(to + "00000007"), original) << when << ": a cut copy under the number";
+        }
+        std::string seq = xrtest::read_file(to + "SEQ");
+        EXPECT_TRUE(seq == seq_bytes(7) || seq == seq_bytes(8)) << when;
+        Entries e = entries_of(to);
+        EXPECT_LE(e.temps.size(), 1u) << when;
+        if (finished) {
+          EXPECT_FALSE(targetThere) << when << ": the copy was taken back";
+          EXPECT_TRUE(e.temps.empty()) << when;
+        }
+      });
+  EXPECT_GE(deaths, 64) << "every 64 KiB block of the copy, and the copy's removal";
+}
+
 TEST_F(CrashTest, TheSeqUpdate) {
   const std::string seq = to + "SEQ";
   for (bool existed : {true, false}) {
