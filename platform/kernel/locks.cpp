@@ -24,7 +24,7 @@ bool whole_file(const OVERLAPPED* overlapped) {
 
 struct Locked {
   int fd = -1;
-  bool writable = false;
+  bool readable = false, writable = false;
 };
 
 // The descriptor behind a handle, taken under the table's lock; -1 when there is none.
@@ -33,7 +33,7 @@ Locked descriptor_of(HANDLE file) {
   std::lock_guard guard(objects.lock);
   FileObject* f = find_file(objects, file);
   if (!f) return {};
-  return {f->fd.get(), (f->access & GENERIC_WRITE) != 0};
+  return {f->fd.get(), (f->access & GENERIC_READ) != 0, (f->access & GENERIC_WRITE) != 0};
 }
 
 // Retries after a signal; a blocking wait holds no lock of the layer meanwhile.
@@ -54,10 +54,15 @@ int record_lock(int fd, short type, bool wait) {
   return r;
 }
 
-// A record lock for writing needs a descriptor open for writing; on one open for reading
-// (a message being read, a folder) the exclusive lock takes it for reading, which still
-// keeps out every program that locks to write, and which such a program's lock keeps out.
-short record_lock_type(const Locked& held, bool exclusive) { return exclusive && held.writable ? F_WRLCK : F_RDLCK; }
+// A record lock for writing needs a descriptor open for writing, one for reading a
+// descriptor open for reading. On one open for reading only (a message being read, a
+// folder) the exclusive lock takes it for reading, which still keeps out every program
+// that locks to write, and which such a program's lock keeps out. A shared lock on a
+// handle that cannot read is the flock lock alone (F_UNLCK: no record lock).
+short record_lock_type(const Locked& held, bool exclusive) {
+  if (exclusive) return held.writable ? F_WRLCK : F_RDLCK;
+  return held.readable ? F_RDLCK : F_UNLCK;
+}
 
 DWORD lock_error(int err) { return err == EWOULDBLOCK || err == EAGAIN || err == EACCES ? ERROR_LOCK_VIOLATION : error_from_errno(err); }
 
@@ -71,9 +76,13 @@ extern "C" BOOL WINAPI LockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWOR
   bool wait = !(flags & LOCKFILE_FAIL_IMMEDIATELY);
   if (flock_retrying(held.fd, (exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB)) != 0)
     return fail(lock_error(errno), FALSE);
-  if (record_lock(held.fd, record_lock_type(held, exclusive), wait) == 0) return TRUE;
-  // Half a lock is none: the first is given back.
+  short type = record_lock_type(held, exclusive);
+  if (type == F_UNLCK || record_lock(held.fd, type, wait) == 0) return TRUE;
   int err = errno;
+  // A file system without record locks has no program holding one either: the flock
+  // lock is the whole lock there.
+  if (err == ENOLCK || err == EOPNOTSUPP || err == EINVAL || err == ENOSYS) return TRUE;
+  // Half a lock is none: the first is given back.
   flock_retrying(held.fd, LOCK_UN);
   return fail(lock_error(err), FALSE);
 }

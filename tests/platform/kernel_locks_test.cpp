@@ -141,6 +141,23 @@ TEST_F(KernelLocks, AnotherProgramsRecordLockMeetsTheLock) {
   }
 }
 
+// A record lock must fit the handle's access; whatever a handle may do, its locks behave
+// as above: handles that only write share a shared lock and are kept apart by exclusive
+// ones.
+TEST_F(KernelLocks, HandlesThatOnlyWriteLockAsOthersDo) {
+  auto writer = [&] { return xrtest::open_file(path, GENERIC_WRITE, Share, OPEN_EXISTING); };
+  {
+    xrtest::FileHandle a(writer()), b(writer());
+    EXPECT_TRUE(lock(a.get(), Shared));
+    EXPECT_TRUE(lock(b.get(), Shared)) << "two shared locks";
+  }
+  xrtest::FileHandle a(writer()), b(writer());
+  EXPECT_TRUE(lock(a.get(), Exclusive));
+  EXPECT_FALSE(lock(b.get(), Exclusive));
+  EXPECT_EQ(xrtest::run_in_child([&] { return record(::open(path.c_str(), O_RDWR), F_WRLCK) == 0; }), ChildEnd::failed)
+      << "an fcntl program is kept out";
+}
+
 TEST_F(KernelLocks, AProcessThatEndsLeavesNoLockBehind) {
   int child = xrtest::start_child([&] {
     HANDLE h = open();
