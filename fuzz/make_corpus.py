@@ -37,6 +37,29 @@ MULTIPART = [
     b"--b\r\nContent-Type: application/pdf;\r\n name=\"" + b"n" * 200 + b".pdf\" x=1\r\n\r\nJVBE\r\n",
 ]
 
+# Internet mail for the converter into the store's character set: encodings, charsets,
+# encoded words, nested multiparts, attachments, and structure with faults.
+INTERNET = [
+    b"Subject: =?utf-8?q?Gr=C3=BC=C3=9Fe?=\r\nFrom: =?utf-8?q?M=C3=BCller=2C_Hans?= <h@x.de>\r\n"
+    b"MIME-Version: 1.0\r\nContent-Type: text/plain; charset=\"utf-8\"; format=flowed\r\n"
+    b"Content-Transfer-Encoding: quoted-printable\r\n\r\nK=C3=A4se =E2=82=AC=\r\n und mehr\r\n",
+    b"Content-Type: text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: base64\r\n\r\nZWlucwp6d2VpDWRyZWkK\r\n",
+    b"Content-Type: multipart/mixed; boundary=\"o\"\r\n\r\npre\r\n--o\r\n"
+    b"Content-Type: multipart/alternative; boundary=alt\r\n\r\n--alt\r\n"
+    b"Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\nw6Qgw7YK\r\n--alt\r\n"
+    b"Content-Type: text/html; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n<b>=D0=96</b>\r\n"
+    b"--alt--\r\n\r\n--o\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment; filename=\"a.pdf\"\r\n"
+    b"Content-Transfer-Encoding: base64\r\n\r\nJVBERi0K\r\n--o\r\nContent-Type: message/rfc822\r\n\r\n"
+    b"Subject: =?utf-8?q?x?=\r\n\r\ninner\r\n--o--\r\nepilogue\r\n",
+    b"Content-Type: multipart/signed; boundary=\"s\"\r\n\r\n--s\r\nContent-Type: text/plain; charset=utf-8\r\n"
+    b"Content-Transfer-Encoding: quoted-printable\r\n\r\n=C3=A4\r\n--s\r\nContent-Type: application/pgp-signature\r\n\r\nx\r\n--s--\r\n",
+    b"Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain; charset=utf-8\r\n"
+    b"Content-Transfer-Encoding: base64\r\n\r\nw6QKLS1iCg==\r\n--b\r\n--b\r\n\r\nno header\r\n",
+    b"Content-Type: text/plain; charset=koi8-r\r\nContent-Transfer-Encoding: 8bit\r\n\r\n\xf0\xd2\xc9\xd7\xc5\xd4\r\n",
+    b"To: =?utf-8?q?Gr=C3=BCppe?=: a@x, \"Dr.\" =?iso-8859-1?q?J=F6rg?= <j@x>;\r\nCc: j@x (=?utf-8?q?K=C3=B6ln?=)\r\n\r\nx",
+    b"Content-Type: text/plain; charset=utf-16le\r\nContent-Transfer-Encoding: base64\r\n\r\nSADkAAoA\r\n",
+]
+
 PROFILES = [
     b"[XR]\r\nA=100\r\nD=Mail:priv\r\nF=\"DejaVu Sans\"\r\n\r\n[M]\r\nS=subject\r\n",
     b"[POP]\nm=mail\n[pop]\nm=other\n",
@@ -77,6 +100,7 @@ def main():
         viewer.append(bytes([n % 16, 40 + 23 * n % 200, 60 + n]) + message)
     write("viewer", viewer)
     write("profile", PROFILES)
+    write("store_charset", INTERNET + MULTIPART + MESSAGES)
     write("text_to_number", TEXTS)
     write("resolve_path", PATHS)
 
