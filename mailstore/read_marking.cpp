@@ -8,6 +8,7 @@
 #include "mailstore/file_lock.h"
 #include "mailstore/path_text.h"
 #include "mailstore/status_rewrite.h"
+#include "mailstore/summary_cache.h"
 #include "mailstore/temp_file.h"
 
 namespace {
@@ -120,6 +121,8 @@ Outcome MarkReadOutcome(const MessageItem* item) {
   o = WriteMarkedCopy(message, folder, tempPath);
   if (o.kind == OutcomeDone && o.reason == ReasonNone) o = PutInPlace(item->path, read, tempPath);
   CloseHandle(message);
+  // The list's kept summaries learn that this file changed.
+  if (o.kind == OutcomeDone && o.reason == ReasonNone) NoteChangedMessage(item->path);
   return o;
 }
 

@@ -11,10 +11,6 @@ namespace {
 
 constexpr unsigned long long FileTimeTicksPerHour = 36000000000ull;  // 100 ns each
 
-unsigned long long Ticks(const FILETIME& t) {
-  return static_cast<unsigned long long>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
-}
-
 }  // namespace
 
 void RemoveStaleTempFilesBeside(LPCSTR path) {
@@ -25,17 +21,21 @@ void RemoveStaleTempFilesBeside(LPCSTR path) {
   WIN32_FIND_DATAA entry;
   HANDLE search = FindFirstFileA(pattern, &entry);
   if (search == INVALID_HANDLE_VALUE) return;
-  do RemoveStaleTempFile(folder, entry);
-  while (FindNextFileA(search, &entry));
+  do {
+    auto lastWrite = static_cast<LONGLONG>(static_cast<unsigned long long>(entry.ftLastWriteTime.dwHighDateTime) << 32 |
+                                           entry.ftLastWriteTime.dwLowDateTime);
+    RemoveStaleTempFile(folder, entry.cFileName, entry.dwFileAttributes, lastWrite);
+  } while (FindNextFileA(search, &entry));
   FindClose(search);
 }
 
-void RemoveStaleTempFile(LPCSTR folder, const WIN32_FIND_DATAA& entry) {
-  if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsTempFileName(entry.cFileName)) return;
+void RemoveStaleTempFile(LPCSTR folder, LPCSTR name, DWORD attributes, LONGLONG lastWrite) {
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) || !IsTempFileName(name)) return;
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
-  unsigned long long written = Ticks(entry.ftLastWriteTime);
-  if (Ticks(now) < written || Ticks(now) - written < FileTimeTicksPerHour) return;
+  auto written = static_cast<unsigned long long>(lastWrite);
+  unsigned long long current = static_cast<unsigned long long>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+  if (current < written || current - written < FileTimeTicksPerHour) return;
   CHAR path[TempPathSize];
-  if (SetPathText(path, sizeof path, folder) && AppendPathText(path, sizeof path, entry.cFileName)) DeleteFileA(path);
+  if (SetPathText(path, sizeof path, folder) && AppendPathText(path, sizeof path, name)) DeleteFileA(path);
 }
