@@ -45,6 +45,27 @@ struct stat stat_of(const std::string& path) {
 
 bool read_only(DWORD attributes) { return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY); }
 
+// Whether the folder's listing reports `name` read-only: 1 or 0, -1 when it lists no such entry.
+int listed_read_only(const std::string& folder, const std::string& name) {
+  HANDLE dir = CreateFileA(folder.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (dir == INVALID_HANDLE_VALUE) return -1;
+  alignas(8) BYTE buffer[16384];
+  int found = -1;
+  while (found < 0 && GetFileInformationByHandleEx(dir, FileIdExtdDirectoryInfo, buffer, sizeof buffer)) {
+    for (const BYTE* at = buffer;;) {
+      const auto* e = reinterpret_cast<const FILE_ID_EXTD_DIR_INFO*>(at);
+      std::string entry;
+      for (DWORD i = 0; i < e->FileNameLength / sizeof(WCHAR); ++i) entry += static_cast<char>(e->FileName[i]);
+      if (entry == name) found = (e->FileAttributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0;
+      if (!e->NextEntryOffset) break;
+      at += e->NextEntryOffset;
+    }
+  }
+  CloseHandle(dir);
+  return found;
+}
+
 TEST(KernelRights, AFileThisProcessMayNotWriteIsReadOnlyAndNeverReplaced) {
   if (!xrtest::can_become_other_user()) GTEST_SKIP() << "only root may run a piece as another user";
   struct Row {
@@ -81,7 +102,13 @@ TEST(KernelRights, AFileThisProcessMayNotWriteIsReadOnlyAndNeverReplaced) {
           BY_HANDLE_FILE_INFORMATION info{};
           c.expect(GetFileInformationByHandle(reading.get(), &info) && read_only(info.dwFileAttributes) != row.writable,
                    "GetFileInformationByHandle");
+          FILE_BASIC_INFO basic{};
+          c.expect(GetFileInformationByHandleEx(reading.get(), FileBasicInfo, &basic, sizeof basic) &&
+                       read_only(basic.FileAttributes) != row.writable,
+                   "GetFileInformationByHandleEx, FileBasicInfo");
           reading.close();
+          c.expect(listed_read_only(dir.path(), "00000001") == (row.writable ? 0 : 1),
+                   "GetFileInformationByHandleEx, the folder's entries");
           const std::string replacement = dir.file("replacement");
           xrtest::write_file(replacement, "a copy of the other user's\r\n");
           BOOL replaced = ReplaceFileA(path.c_str(), replacement.c_str(), nullptr, 0, nullptr, nullptr);
