@@ -67,6 +67,7 @@ void X11Display::handle(XEvent& e) {
     case PropertyNotify: on_property(e.xproperty); break;
     case MappingNotify:
       if (e.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&e.xmapping);
+      if (e.xmapping.request == MappingModifier) keyboard_.modifiers_changed();
       break;
     default: break;
   }
@@ -79,8 +80,15 @@ void X11Display::forget_vanished() {
 
 // ---------------------------------------------------------------- keyboard and mouse
 
+// An event's modifier state is the server's: a modifier it shows released is released,
+// also when its release went to a window manager's grab.
+void X11Display::follow_modifiers(unsigned state) {
+  for (const input::Event& up : keyboard_.follow_modifiers(c_->dpy(), state)) input::push(up);
+}
+
 void X11Display::on_key(XKeyEvent& e) {
   c_->last_time = e.time;
+  follow_modifiers(e.state);
   input::Event key;
   if (keyboard_.translate(e, &key)) input::push(key);
 }
@@ -89,6 +97,7 @@ void X11Display::on_button(const XButtonEvent& e) {
   // A click is hit-tested on the layer's rectangles: moves before it must be known first.
   settle_states();
   c_->last_time = e.time;
+  follow_modifiers(e.state);
   bool press = e.type == ButtonPress;
   input::Event b;
   b.pt = to_layer(e.x_root, e.y_root);

@@ -56,6 +56,7 @@ class X11Display final : public Display {
   void convert_pending();
   void handle(XEvent& e);
   void on_key(XKeyEvent& e);
+  void follow_modifiers(unsigned state);
   void on_button(const XButtonEvent& e);
   void on_motion(const XMotionEvent& e);
   void on_configure(const XConfigureEvent& e);
@@ -96,7 +97,7 @@ class X11Display final : public Display {
   ::Window layer_active_ = 0;  // what the layer has active, as far as we told it or it asked
   std::deque<FocusRequest> focus_requests_;  // ours not yet answered, oldest first
   bool focus_moved_ = false;   // the server's focus changed in this batch of events
-  bool resync_keys_ = false;   // ... and came to us
+  bool resync_keys_ = false;   // ... and came to us, or a grab that held the keyboard ended
 };
 
 }  // namespace platform::x11
