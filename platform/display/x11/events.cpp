@@ -99,6 +99,9 @@ void X11Display::on_button(const XButtonEvent& e) {
   c_->last_time = e.time;
   follow_modifiers(e.state);
   bool press = e.type == ButtonPress;
+  // Handed on to another program: the layer still hears of a press, so that an open
+  // drop-down list closes, but a wheel step scrolls only what is under the pointer.
+  if (pass_on_press(e) && (e.button == Button4 || e.button == Button5)) return;
   input::Event b;
   b.pt = to_layer(e.x_root, e.y_root);
   b.time = static_cast<DWORD>(e.time);

@@ -86,7 +86,10 @@ class X11Display final : public Display {
   std::map<HWND, std::unique_ptr<NativeWindow>> windows_;
   std::unordered_map<::Window, NativeWindow*> ids_;
   Keyboard keyboard_;
-  bool grabbed_ = false;
+  // How the clicks outside our windows reach a window holding the capture.
+  enum class Capture { none, buttons, pointer };
+  Capture capture_ = Capture::none;
+  bool pass_on_press(const XButtonEvent& e);  // x11_display.cpp
 
   // The keyboard focus (focus.cpp).
   struct FocusRequest {
