@@ -35,6 +35,9 @@ struct Event {
   HWND window = nullptr; // the top-level window of window-manager events
   RECT rect{0, 0, 0, 0}; // new window rectangle of `configured` and `state_changed` (empty: not known)
   int show_state = 0;    // SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_SHOWMINIMIZED
+  // With `configured` and `state_changed`: the window manager holds the window maximised
+  // in one direction, so `rect` is its doing, not a rectangle to restore to.
+  bool partly_maximised = false;
   DWORD time = 0;        // milliseconds; 0 takes GetTickCount()
 };
 

@@ -68,6 +68,8 @@ struct Window {
   bool closing = false;   // DestroyWindow has begun: the display's window goes with it
   int show_state = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
   RECT normal_rect{};              // the restored rectangle of a top-level window
+  bool partly_maximised = false;   // a normal window the manager holds maximised in one
+                                   // direction: its rectangle is not normal_rect
   bool restore_to_maximized = false;
   bool activate_on_show = true;    // the latest show asked for the activation
 
@@ -103,8 +105,10 @@ void set_position(Window* w, int x, int y, int cx, int cy, UINT flags);
 // put it at `rect` (empty: not known yet): the window takes that as its own doing,
 // without asking the display again - a report the display has moved on from would undo
 // what came after it.
-void take_position(Window* w, const RECT& rect);
-void take_show_state(Window* w, int state, const RECT& rect);
+// `partly_maximised`: the manager holds the window maximised in one direction, and the
+// rectangle to restore to stays as it was.
+void take_position(Window* w, const RECT& rect, bool partly_maximised = false);
+void take_show_state(Window* w, int state, const RECT& rect, bool partly_maximised = false);
 // Positions are held to +-2^24 and sizes to 0 .. 2^24, whatever a caller asks for, so
 // that no sum or difference the geometry takes of them, nested windows included, leaves
 // the range of an int.

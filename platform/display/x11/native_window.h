@@ -81,5 +81,8 @@ void set_maximized(Connection& c, NativeWindow& w, bool maximized);
 // The state the window manager gives the window: SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or
 // SW_SHOWNORMAL (WM_STATE and _NET_WM_STATE).
 int managed_state(Connection& c, ::Window w);
+// Whether the window manager holds the window maximised in one direction or both
+// (_NET_WM_STATE_MAXIMIZED_VERT, _HORZ).
+int maximised_parts(Connection& c, ::Window w);
 
 }  // namespace platform::x11

@@ -49,7 +49,11 @@ void X11Display::settle_states() {
     NativeWindow& w = *wp;
     if (!(w.moved || w.state_changed) || w.gone) continue;
     int state = w.state;
-    if (w.mapped && !w.override_redirect) state = managed_state(*c_, w.id);
+    bool partly = false;
+    if (w.mapped && !w.override_redirect) {
+      state = managed_state(*c_, w.id);
+      partly = state == SW_SHOWNORMAL && maximised_parts(*c_, w.id) != 0;
+    }
     if (state == w.state)
       w.asked_state = false;  // the manager did as we asked
     else if (w.asked_state && static_cast<int32_t>(w.asked_state_until - now) > 0)
@@ -63,6 +67,7 @@ void X11Display::settle_states() {
     e.kind = changed ? input::Event::state_changed : input::Event::configured;
     e.window = w.hwnd;
     e.show_state = state;
+    e.partly_maximised = partly && state == SW_SHOWNORMAL;
     // A new state before the manager's move: the geometry is still the old state's.
     if (w.moved || !changed) e.rect = layer_rect(w.geometry, w.margins, scale());
     if (changed || w.moved) input::push(e);
