@@ -233,14 +233,15 @@ void set_show_state(Window* w, int state) {
 
 // A manager that maximises in two steps (height, then width) passes through a window
 // maximised in one direction; that rectangle is never the one to restore to.
-void take_position(Window* w, const RECT& r, bool partly_maximised) {
+void take_position(Window* w, const RECT& r, bool partly_maximised, const RECT& normal) {
   g_state_from_display = true;
   w->partly_maximised = partly_maximised && w->show_state == SW_SHOWNORMAL;
+  if (w->partly_maximised && !IsRectEmpty(&normal)) w->normal_rect = normal;
   set_position(w, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
   g_state_from_display = false;
 }
 
-void take_show_state(Window* w, int state, const RECT& rect, bool partly_maximised) {
+void take_show_state(Window* w, int state, const RECT& rect, bool partly_maximised, const RECT& normal) {
   HWND hwnd = w->hwnd;
   RECT r = rect;
   // Minimising moves nothing: a move that came with it finished the state before.
@@ -252,9 +253,12 @@ void take_show_state(Window* w, int state, const RECT& rect, bool partly_maximis
   // Taken after that move: a resize it told as restored must not stand for the new state.
   RECT old_client = w->client;
   bool changed = change_show_state(w, state);
+  // The manager's moves that led here were no rectangle to restore to.
+  if (state == SW_SHOWMAXIMIZED && !IsRectEmpty(&normal)) w->normal_rect = normal;
   // Without a rectangle of its own the state comes first: a restored window is back at its
   // normal rectangle, the window manager's move follows.
-  take_position(w, !IsRectEmpty(&r) ? r : state == SW_SHOWNORMAL ? w->normal_rect : w->rect, partly_maximised);
+  take_position(w, !IsRectEmpty(&r) ? r : state == SW_SHOWNORMAL ? w->normal_rect : w->rect, partly_maximised,
+                normal);
   // Every change of state is told, also one that leaves the size as it was (minimising).
   if (changed && (w = find(hwnd)) && w->created && width(old_client) == width(w->client) &&
       height(old_client) == height(w->client))

@@ -223,10 +223,10 @@ void convert_window_event(const input::Event& e, std::deque<MSG>& out) {
       if (w->enabled) out.push_back(MSG{e.window, WM_SYSCOMMAND, SC_CLOSE, 0, e.time, g_cursor});
       break;
     case input::Event::configured:
-      if (!w->is_child()) take_position(w, e.rect, e.partly_maximised);
+      if (!w->is_child()) take_position(w, e.rect, e.partly_maximised, e.normal);
       break;
     case input::Event::state_changed:
-      if (!w->is_child()) take_show_state(w, e.show_state, e.rect, e.partly_maximised);
+      if (!w->is_child()) take_show_state(w, e.show_state, e.rect, e.partly_maximised, e.normal);
       break;
     case input::Event::focus_in:
       if (w->enabled)

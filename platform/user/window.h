@@ -106,9 +106,10 @@ void set_position(Window* w, int x, int y, int cx, int cy, UINT flags);
 // without asking the display again - a report the display has moved on from would undo
 // what came after it.
 // `partly_maximised`: the manager holds the window maximised in one direction, and the
-// rectangle to restore to stays as it was.
-void take_position(Window* w, const RECT& rect, bool partly_maximised = false);
-void take_show_state(Window* w, int state, const RECT& rect, bool partly_maximised = false);
+// rectangle to restore to stays as it was, or becomes `normal` when that is not empty.
+void take_position(Window* w, const RECT& rect, bool partly_maximised = false, const RECT& normal = RECT{});
+void take_show_state(Window* w, int state, const RECT& rect, bool partly_maximised = false,
+                     const RECT& normal = RECT{});
 // Positions are held to +-2^24 and sizes to 0 .. 2^24, whatever a caller asks for, so
 // that no sum or difference the geometry takes of them, nested windows included, leaves
 // the range of an int.

@@ -312,3 +312,31 @@ TEST_F(DisplayEvents, AKeyReleasedWhileNoWindowIsActiveIsUp) {
   t::run_until_idle();
   EXPECT_GE(GetKeyState(VK_MENU), 0);
 }
+
+// A manager that moves the window before it tells the state: the display gives the
+// rectangle from before those moves with the maximising, and that is the one to restore
+// to, not the move's.
+TEST_F(DisplayEvents, AMaximisingToldAfterTheManagersMoveRestoresToTheRectangleBefore) {
+  const RECT normal{20, 20, 500, 400}, tall{19, -4, 499, 747}, screen{0, 0, 1024, 768};
+  HWND h = top(normal.left, normal.top, 480, 380);
+  t::run_until_idle();
+  push(platform::input::Event::configured, h, SW_SHOWNORMAL, tall);
+  t::run_until_idle();
+  platform::input::Event e;
+  e.kind = platform::input::Event::state_changed;
+  e.window = h;
+  e.show_state = SW_SHOWMAXIMIZED;
+  e.rect = screen;
+  e.normal = normal;
+  platform::input::push(e);
+  t::run_until_idle();
+  WINDOWPLACEMENT p{};
+  p.length = sizeof p;
+  ASSERT_TRUE(GetWindowPlacement(h, &p));
+  EXPECT_EQ(p.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+  EXPECT_TRUE(same(p.rcNormalPosition, normal));
+  ShowWindow(h, SW_RESTORE);
+  RECT r{};
+  GetWindowRect(h, &r);
+  EXPECT_TRUE(same(r, normal)) << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+}

@@ -167,6 +167,7 @@ void X11Display::on_configure(const XConfigureEvent& e) {
     return;
   }
   if (g == w->geometry) return;
+  if (!w->moved) w->batch_start = w->geometry;
   w->geometry = g;
   w->requested.clear();
   w->moved = true;

@@ -272,15 +272,24 @@ void X11Display::fill_beyond_surface(NativeWindow& w) {
 bool X11Display::wait_input(int timeout_ms) {
   ::Display* d = c_->dpy();
   if (!XPending(d)) {
+    // A state report that waited for our request's time to pass is looked at then.
+    int check = next_state_check();
+    if (check >= 0 && (timeout_ms < 0 || check < timeout_ms)) timeout_ms = check;
     pollfd p{ConnectionNumber(d), POLLIN, 0};
     if (poll(&p, 1, timeout_ms) < 0 && errno != EINTR) return false;
   }
-  if (XPending(d)) convert_pending();
+  if (XPending(d))
+    convert_pending();
+  else
+    settle_states();
   return true;
 }
 
 void X11Display::poll_input() {
-  if (XPending(c_->dpy())) convert_pending();
+  if (XPending(c_->dpy()))
+    convert_pending();
+  else if (next_state_check() == 1)  // a deferred state report whose wait is over
+    settle_states();
 }
 
 }  // namespace platform::x11

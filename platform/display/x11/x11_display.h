@@ -76,7 +76,11 @@ class X11Display final : public Display {
   // ---- states.cpp
   void on_property(const XPropertyEvent& e);
   void settle_states();  // after a batch of events: states and moves of the window manager
+  int reported_state(NativeWindow& w, bool* partly);
+  bool waits_for_answer(const NativeWindow& w, bool partly, DWORD now) const;
+  void follow_moves(NativeWindow& w, input::Event& e, bool changed, DWORD now);
   void ask_for_state(NativeWindow& w, const Showing& how);
+  int next_state_check() const;  // milliseconds, -1: none
 
   std::unique_ptr<Connection> c_;
   GC gc_ = nullptr;
