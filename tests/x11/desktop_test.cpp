@@ -149,8 +149,8 @@ TEST_P(ClosingOnDesktop, XrHostEndsWithin100MsOfItsWindowGoing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, OnDesktop,
-                         ::testing::Values(Manager{}, Manager{Wm::openbox}, Manager{Wm::fluxbox}, Manager{Wm::icewm},
-                                           Manager{Wm::xfwm4}),
+                         ::testing::Values(Manager{}, Manager{Wm::openbox}, Manager{Wm::xfwm4}, Manager{Wm::fluxbox},
+                                           Manager{Wm::icewm}),
                          manager_label);
 INSTANTIATE_TEST_SUITE_P(Managers, ClosingOnDesktop, ::testing::Values(Manager{}, Manager{Wm::openbox}),
                          manager_label);

@@ -160,7 +160,7 @@ TEST_P(UnderManager, ClosedMaximisedItOpensMaximisedAndRestoresToTheNormalSize) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, UnderManager, ::testing::Values(Wm::openbox, Wm::fluxbox, Wm::icewm, Wm::xfwm4),
+INSTANTIATE_TEST_SUITE_P(Managers, UnderManager, ::testing::Values(Wm::openbox, Wm::xfwm4, Wm::fluxbox, Wm::icewm),
                          [](const ::testing::TestParamInfo<Wm>& info) { return std::string(wm_name(info.param)); });
 
 }  // namespace

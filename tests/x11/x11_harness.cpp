@@ -339,13 +339,17 @@ struct WmProgram {
 
 const WmProgram& program_of(Wm wm) {
   // xfwm4 keeps its settings behind a message bus: one of its own, torn down with it; its
-  // accessibility bridge is not wanted there.
+  // accessibility bridge is not wanted there. Its settings service is started (by asking
+  // it once) before xfwm4: settings that arrive after xfwm4 has drawn its first frames
+  // make it load its theme again, and on a busy machine it then at times ends with an
+  // X error of its own.
   static const WmProgram programs[] = {
       {"Openbox", "openbox", "exec openbox --sm-disable"},
       {"Fluxbox", "fluxbox", "exec fluxbox"},
       {"IceWM", "icewm", "exec icewm"},
       {"Xfwm4", "xfwm4",
-       "NO_AT_BRIDGE=1 GTK_A11Y=none exec dbus-run-session -- xfwm4 --compositor=off --sm-client-disable"},
+       "NO_AT_BRIDGE=1 GTK_A11Y=none exec dbus-run-session -- sh -c 'xfconf-query -c xfwm4 -l >/dev/null 2>&1; "
+       "exec xfwm4 --compositor=off --sm-client-disable'"},
   };
   return programs[static_cast<int>(wm)];
 }
