@@ -36,6 +36,13 @@ struct Event {
   HWND window = nullptr; // the top-level window of window-manager events
   RECT rect{0, 0, 0, 0}; // new window rectangle of `configured` and `state_changed` (empty: not known)
   int show_state = 0;    // SW_SHOWNORMAL, SW_SHOWMAXIMIZED or SW_SHOWMINIMIZED
+  // With `configured` and `state_changed`: the window manager holds the window maximised
+  // in one direction, so `rect` is its doing, not a rectangle to restore to.
+  bool partly_maximised = false;
+  // With `state_changed` to maximised, or `partly_maximised`: the rectangle the window had
+  // before the manager's moves that led there (a manager may move first and tell the
+  // state afterwards); empty: the window's normal rectangle stands.
+  RECT normal{0, 0, 0, 0};
   DWORD time = 0;        // milliseconds; 0 takes GetTickCount()
 };
 

@@ -21,8 +21,11 @@ void set_position(Window* w, int x, int y, int cx, int cy, UINT flags);
 // put it at `rect` (empty: not known yet): the window takes that as its own doing,
 // without asking the display again - a report the display has moved on from would undo
 // what came after it.
-void take_position(Window* w, const RECT& rect);
-void take_show_state(Window* w, int state, const RECT& rect);
+// `partly_maximised`: the manager holds the window maximised in one direction, and the
+// rectangle to restore to stays as it was, or becomes `normal` when that is not empty.
+void take_position(Window* w, const RECT& rect, bool partly_maximised = false, const RECT& normal = RECT{});
+void take_show_state(Window* w, int state, const RECT& rect, bool partly_maximised = false,
+                     const RECT& normal = RECT{});
 // Positions are held to +-2^24 and sizes to 0 .. 2^24, whatever a caller asks for, so
 // that no sum or difference the geometry takes of them, nested windows included, leaves
 // the range of an int.

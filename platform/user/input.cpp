@@ -76,7 +76,12 @@ void convert_key(const input::Event& e, std::deque<MSG>& out) {
     target = active_window();
     sys = true;  // keys without a focus window go to the active window as system keys
   }
-  if (!target || !find(target)) return;
+  // A key no window hears of (no window of ours is active) still changes what the key
+  // state reports, or a release would leave the key held for good.
+  if (!target || !find(target)) {
+    apply_key(g_sync, e.vk, is_down);
+    return;
+  }
   LPARAM lp = 1 | (static_cast<LPARAM>(e.scan & 0xFF) << 16);
   if (e.extended) lp |= 1 << 24;
   if (down(g_async, VK_MENU)) lp |= 1 << 29;
@@ -222,10 +227,10 @@ void convert_window_event(const input::Event& e, std::deque<MSG>& out) {
       if (w->enabled) out.push_back(MSG{e.window, WM_SYSCOMMAND, SC_CLOSE, 0, e.time, g_cursor});
       break;
     case input::Event::configured:
-      if (!w->is_child()) take_position(w, e.rect);
+      if (!w->is_child()) take_position(w, e.rect, e.partly_maximised, e.normal);
       break;
     case input::Event::state_changed:
-      if (!w->is_child()) take_show_state(w, e.show_state, e.rect);
+      if (!w->is_child()) take_show_state(w, e.show_state, e.rect, e.partly_maximised, e.normal);
       break;
     case input::Event::focus_in:
       if (w->enabled)

@@ -53,6 +53,8 @@ struct Window {
   bool closing = false;   // DestroyWindow has begun: the display's window goes with it
   int show_state = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
   RECT normal_rect{};              // the restored rectangle of a top-level window
+  bool partly_maximised = false;   // a normal window the manager holds maximised in one
+                                   // direction: its rectangle is not normal_rect
   bool restore_to_maximized = false;
   bool activate_on_show = true;    // the latest show asked for the activation
 

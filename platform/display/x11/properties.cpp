@@ -203,6 +203,13 @@ std::vector<long> property_values(Connection& c, ::Window w, Atom property, Atom
 
 }  // namespace
 
+int maximised_parts(Connection& c, ::Window w) {
+  const Atoms& a = c.atoms();
+  std::vector<long> net = property_values(c, w, a.net_wm_state, XA_ATOM);
+  auto has = [&](Atom atom) { return std::find(net.begin(), net.end(), static_cast<long>(atom)) != net.end(); };
+  return (has(a.net_wm_state_maximized_vert) ? 1 : 0) | (has(a.net_wm_state_maximized_horz) ? 2 : 0);
+}
+
 int managed_state(Connection& c, ::Window w) {
   const Atoms& a = c.atoms();
   std::vector<long> wm_state = property_values(c, w, a.wm_state, a.wm_state);
