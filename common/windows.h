@@ -8,7 +8,8 @@
 // A message box with the text, the caption "Fehler", the stop icon and an OK button.
 void ErrorBox(HWND owner, const Str255& text);
 // A message box with the text, the caption "Bestätigung", the question icon and the
-// buttons OK and Cancel; TRUE unless the answer is Cancel.
+// buttons OK and Cancel; TRUE only when the answer is OK (a box that could not be shown,
+// or was closed otherwise, confirms nothing).
 BOOL ConfirmBox(HWND owner, const Str255& text);
 // Moves the window, keeping its size and place in the z-order, to the middle of the
 // desktop window's rectangle; each coordinate is rounded toward zero.

@@ -125,10 +125,6 @@ DWORD TakeContent(Splitter& s, const BYTE* data, DWORD from, DWORD count) {
   return end;
 }
 
-// Once the status line is out, the rest of the file passes as it is but for its line
-// ends: a CR LF stays, a bare CR gets its LF. (This is what the splitting below yields
-// then: line feeds that begin a line are written before the line's content or end, in
-// their place.) So the bytes go out in runs up to the next bare CR, not line by line.
 // Whether a CR that no LF follows stands before the last byte. One pass without an early
 // exit, which the compiler runs over many bytes at a time: a block of a message with CR LF
 // line ends holds a CR every line, so searching them one by one costs more than the copy.
@@ -138,6 +134,10 @@ BOOL HoldsBareCarriageReturn(const BYTE* data, DWORD count) {
   return bare != 0;
 }
 
+// Once the status line is out, the rest of the file passes as it is but for its line
+// ends: a CR LF stays, a bare CR gets its LF. (This is what the splitting below yields
+// then: line feeds that begin a line are written before the line's content or end, in
+// their place.) So the bytes go out in runs up to the next bare CR, not line by line.
 void TakeRest(Splitter& s, const BYTE* data, DWORD i, DWORD count) {
   PutLineFeeds(s.out, s.heldLineFeeds);
   s.heldLineFeeds = 0;

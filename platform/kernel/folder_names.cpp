@@ -19,9 +19,10 @@ struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
 };
 
-// "." and ".." first, as the platform lists them; then the rest in listing order, sorted
-// by their keys: a folder of many messages is sorted by numbers, not by names. The names
-// and their types are then moved into that order.
+// "." and ".." first, as the platform lists them; then the rest in listing order. Each
+// name's key holds its first eight characters, folded, as a number, so most comparisons
+// are of two numbers and only names that agree in those characters are compared whole.
+// The names and their types are then moved into that order.
 void sort_names(std::vector<std::string>& names, std::vector<unsigned char>& types) {
   struct Keyed {
     uint64_t key;
