@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/host_record.h"
+#include "common/vocabulary.h"
 #include "platform/win32.h"
 
 struct SessionRecord {
@@ -12,15 +13,15 @@ struct SessionRecord {
   HFONT font;                 // made by the options panel, deleted by the main window
   int32_t fontHeight;         // character height of `font`
   HACCEL accelerators;        // the table "XR"
-  int32_t panelHeight;        // 30
-  int32_t statusBarHeight;    // 20
+  int32_t panelHeight;        // OptionsPanelHeight (panels/panels.h)
+  int32_t statusBarHeight;    // StatusBarHeight
   int32_t listHeight;         // setting "A"
   HWND viewer;
   HWND unused;
   HWND optionsPanel;
   HWND statusBar;
   HWND messageList;
-  char folderPath[264];       // the mail folder listed now, with a closing separator
+  char folderPath[MessagePathSize];  // the mail folder listed now, with a closing separator
   HWND folderSelector;
   HWND fontNameSelector;
   HWND fontSizeSelector;

@@ -12,10 +12,12 @@
 // One read fetches a whole message header as headers come (they rarely pass a few KiB):
 // listing a folder reads each file once.
 constexpr DWORD TextBlockSize = 16384;
+// The reader's copy of its file's path: at most 260 characters and the NUL.
+constexpr size_t ReaderPathSize = 261;
 
 struct TextReader {
   HANDLE handle;       // the open file; INVALID_HANDLE_VALUE after closing
-  CHAR name[261];      // the file's path, copied at opening
+  CHAR name[ReaderPathSize];  // the file's path, copied at opening
   BYTE buffer[TextBlockSize];  // the block of the file read last
   DWORD count;         // bytes in the buffer
   DWORD position;      // index of the next byte of the buffer to examine

@@ -115,10 +115,21 @@ enum ViewFlags : DWORD {
   UseColour = 4,   // header lines are drawn in colour
 };
 
+// ---- the colours the panes share: blue marks the list's unread lines and, with UseColour,
+// the message's own header lines; red the header lines of its parts
+
+constexpr COLORREF XrBlue = RGB(0, 0, 255);
+constexpr COLORREF XrRed = RGB(255, 0, 0);
+
 // ---- `MessageItem`: one entry of the message list, the summary of one message file. The
 // list box entry refers to it; the main window releases it when the entry goes.
 
-constexpr int MessagePathSize = 264;   // at most 263 characters and the NUL
+// A message's path and the folder path listed now: at most 263 characters and the NUL. The
+// other buffers of paths are a Str255 with its NUL (Str255BufferSize, common/str255.h),
+// the line reader's copy of its file's name (ReaderPathSize, common/text_reader.h), the
+// platform's MAX_PATH for a single name, and a temporary file beside a message
+// (TempPathSize, mailstore/temp_file.h).
+constexpr int MessagePathSize = 264;
 constexpr int SummaryTextLength = 100; // subject, from, replyTo
 constexpr int DateTextLength = 30;
 

@@ -4,6 +4,9 @@
 
 namespace {
 
+// The platform reports a failed load as a module handle below this one.
+constexpr uintptr_t FirstModuleHandle = 32;
+
 using VersionCheck = BOOL (*)(HWND, BYTE);
 using MailDialog = int (*)(HWND, HostRecord*);
 
@@ -31,7 +34,7 @@ int ComposeRequest(HWND mainWindow, HostRecord* host) {
   for (size_t i = 0; i < sizeof host->composerLibrary && host->composerLibrary[i]; ++i)
     name[i] = host->composerLibrary[i];
   HMODULE library = LoadLibraryA(name);
-  if (reinterpret_cast<uintptr_t>(library) < 32) return 0;
+  if (reinterpret_cast<uintptr_t>(library) < FirstModuleHandle) return 0;
   int result = 0;
   if (CheckComposerVersion(host, library, ComposerVersion)) {
     if (auto mailDlg = Export<MailDialog>(library, "MailDlg")) result = mailDlg(mainWindow, host);

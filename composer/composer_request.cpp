@@ -8,6 +8,10 @@ namespace {
 // quotes gets "> ".
 constexpr char QuotePrefix[] = "\"> \"";
 
+// The longest subjects a request names, with their prefixes.
+constexpr size_t ForwardSubjectLimit = 105;  // "Fwd: " and the subject
+constexpr size_t ReplySubjectLimit = 104;    // "Re: " and the subject
+
 Str255 Prefixed(const char* prefix, const char* subject, size_t limit) {
   Str255 s(prefix);
   s.append(subject);
@@ -22,8 +26,8 @@ bool WriteComposerRequest(const SessionRecord* session, ComposerRequest kind, co
   bool reply = kind == ComposerRequest::ReplyToSender;
   Str255 empty;
   Str255 subject;
-  if (kind == ComposerRequest::Forward) subject = Prefixed("Fwd: ", message->subject, 105);
-  if (reply) subject = Prefixed("Re: ", message->subject, 104);
+  if (kind == ComposerRequest::Forward) subject = Prefixed("Fwd: ", message->subject, ForwardSubjectLimit);
+  if (reply) subject = Prefixed("Re: ", message->subject, ReplySubjectLimit);
   WriteSettingText(file, M_ADDRESS, reply ? CStringToText(message->replyTo) : empty);
   WriteSettingText(file, M_NEWS_GROUP, empty);
   WriteSettingText(file, M_SUBJECT, subject);

@@ -7,6 +7,7 @@
 #include "common/common.h"
 #include "mailstore/mailstore.h"
 #include "mainwin/mainwin.h"
+#include "panels/panels.h"
 
 BOOL CheckVersion(HWND caller, BYTE version) {
   if (version == InterfaceVersion) return TRUE;
@@ -18,11 +19,7 @@ namespace {
 
 // A crash while a profile file was written leaves its temporary file beside it; the
 // session's start removes those of an hour ago.
-void RemoveProfileLeftovers(const Str255& settingsFile) {
-  CHAR path[Str255::MaxLength + 1];
-  settingsFile.copy_to(path, sizeof path);
-  RemoveStaleTempFilesBeside(path);
-}
+void RemoveProfileLeftovers(const Str255& settingsFile) { RemoveStaleTempFilesBeside(CText(settingsFile).chars); }
 
 }  // namespace
 
@@ -35,8 +32,8 @@ BYTE RunSession(HostRecord* host) {
   Session = session;
   session->host = host;
   session->fontHeight = host->fontHeight;
-  session->panelHeight = 30;
-  session->statusBarHeight = 20;
+  session->panelHeight = OptionsPanelHeight;
+  session->statusBarHeight = StatusBarHeight;
   session->listHeight = ReadSettingNumber(host->settingsFile, XR_LIST_HEIGHT);
   RemoveProfileLeftovers(host->settingsFile);
   RunMainWindow(session);

@@ -18,9 +18,12 @@ BOOL FolderOf(LPCSTR path, CHAR (&folder)[MessagePathSize]) {
   return SetPathText(folder, sizeof folder, std::string_view(path, FolderPartLength(path)));
 }
 
+// A folder that holds an entry of this name is never marked.
+constexpr char NoMarkName[] = "NoMark";
+
 BOOL MarkingDisabled(LPCSTR folder) {
-  CHAR marker[MessagePathSize + 8];
-  return SetPathText(marker, sizeof marker, folder) && AppendPathText(marker, sizeof marker, "NoMark") &&
+  CHAR marker[MessagePathSize + sizeof NoMarkName];
+  return SetPathText(marker, sizeof marker, folder) && AppendPathText(marker, sizeof marker, NoMarkName) &&
          PathExists(static_cast<LPCSTR>(marker));
 }
 

@@ -17,11 +17,16 @@ int Coordinate(int64_t value) {
   return static_cast<int>(value < low ? low : value > high ? high : value);
 }
 
-// Where the list ends for a wanted end y: held between 80 pixels from the top and 40
-// from the bottom, the lower limit winning in a low window.
+// How far the splitter may go: the list ends at least ListEndFromTop pixels below the
+// window's top and at least ListEndFromBottom above its bottom.
+constexpr int ListEndFromTop = 80;
+constexpr int ListEndFromBottom = 40;
+
+// Where the list ends for a wanted end y: held between the two limits, the lower one
+// winning in a low window.
 int HeldListEnd(int64_t y, int clientHeight) {
-  if (y < 80) y = 80;
-  if (y > clientHeight - 40) y = clientHeight - 40;
+  if (y < ListEndFromTop) y = ListEndFromTop;
+  if (y > clientHeight - ListEndFromBottom) y = clientHeight - ListEndFromBottom;
   return Coordinate(y);
 }
 

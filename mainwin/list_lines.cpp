@@ -14,10 +14,17 @@
 
 namespace {
 
+// The columns' widths in units: the entry's number, the subject, the sender, the size;
+// the date then takes DateUnits or the room a typical date needs, whichever is wider.
+constexpr int NumberUnits = 8, SubjectUnits = 50, SenderUnits = 30, SizeUnits = 10, DateUnits = 100;
+constexpr int UnitsBeforeDate = NumberUnits + SubjectUnits + SenderUnits + SizeUnits;
+constexpr int FirstColumnLeft = 1;  // the number begins a pixel inside the line
+constexpr int TextDrop = 1;         // every column's text begins a pixel below the line's top
+
 const MessageItem* ItemOf(ULONG_PTR data) { return reinterpret_cast<const MessageItem*>(data); }
 
 void Column(HDC dc, const char* text, int left, int right, const RECT& item, UINT format) {
-  RECT r{left, item.top + 1, right, item.bottom};
+  RECT r{left, item.top + TextDrop, right, item.bottom};
   DrawTextA(dc, text, -1, &r, format);
 }
 
@@ -29,7 +36,7 @@ void LineBackground(const DRAWITEMSTRUCT* d, const MessageItem* m) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
     return;
   }
-  SetTextColor(dc, m->read ? GetSysColor(COLOR_WINDOWTEXT) : RGB(0, 0, 255));
+  SetTextColor(dc, m->read ? GetSysColor(COLOR_WINDOWTEXT) : XrBlue);
   HBRUSH window = GetSysColorBrush(COLOR_WINDOW);
   HGDIOBJ old = SelectObject(dc, window);
   if (d->itemState & ODS_SELECTED)
@@ -51,8 +58,8 @@ int ColumnUnit(HDC dc, const RECT& item, int* dateRoom) {
   SIZE extent{};
   GetTextExtentPoint32A(dc, TypicalDate, static_cast<int>(sizeof TypicalDate - 1), &extent);
   *dateRoom = extent.cx;
-  int left = item.right - RightEdge - 1 - DateGap - extent.cx;  // column 1 begins at 1
-  return left > 0 ? left / 98 : 0;
+  int left = item.right - RightEdge - FirstColumnLeft - DateGap - extent.cx;
+  return left > 0 ? left / UnitsBeforeDate : 0;
 }
 
 }  // namespace
@@ -68,12 +75,13 @@ LRESULT DrawListLine(const DRAWITEMSTRUCT* d) {
   char number[12], size[12];
   std::snprintf(number, sizeof number, "%u", d->itemID + 1);
   std::snprintf(size, sizeof size, "%lu", static_cast<unsigned long>(m->size));
-  int c1 = 8 * u + 1, c2 = c1 + 50 * u, c3 = c2 + 30 * u, c4 = c3 + 10 * u, c5 = c4 + DateGap;
-  Column(dc, number, 1, c1, d->rcItem, DT_LEFT);
+  int c1 = FirstColumnLeft + NumberUnits * u, c2 = c1 + SubjectUnits * u, c3 = c2 + SenderUnits * u,
+      c4 = c3 + SizeUnits * u, c5 = c4 + DateGap;
+  Column(dc, number, FirstColumnLeft, c1, d->rcItem, DT_LEFT);
   Column(dc, m->subject, c1, c2, d->rcItem, DT_LEFT);
   Column(dc, m->from, c2, c3, d->rcItem, DT_LEFT);
   Column(dc, size, c3, c4, d->rcItem, DT_RIGHT);
-  Column(dc, m->date, c5, c5 + std::max(100 * u, dateRoom), d->rcItem, DT_LEFT);
+  Column(dc, m->date, c5, c5 + std::max(DateUnits * u, dateRoom), d->rcItem, DT_LEFT);
   return 0;
 }
 

@@ -8,6 +8,10 @@
 constexpr char OptionsPanelClassName[] = "ZEPo";
 constexpr char StatusBarClassName[] = "ZEPs";
 
+// The panes' heights in pixels, kept in the session record, above the message list.
+constexpr int32_t OptionsPanelHeight = 30;
+constexpr int32_t StatusBarHeight = 20;
+
 // At library start-up: each installs its class's exit procedure and registers the class.
 BOOL RegisterOptionsPanelClass();
 void UnregisterOptionsPanelClass();

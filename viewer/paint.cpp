@@ -105,8 +105,8 @@ const DisplayLine* NextBandLine(BandLines& lines) {
 
 COLORREF KindColour(BYTE kind) {
   switch (kind) {
-    case MessageHeaderLine: return RGB(0, 0, 255);
-    case PartHeaderLine: return RGB(255, 0, 0);
+    case MessageHeaderLine: return XrBlue;
+    case PartHeaderLine: return XrRed;
     default: return GetSysColor(COLOR_WINDOWTEXT);
   }
 }
