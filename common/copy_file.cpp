@@ -21,9 +21,8 @@ bool CopyBlocks(HANDLE from, HANDLE to) {
 }  // namespace
 
 CopyOutcome CopyFileContents(const Str255& source, const Str255& target, BOOL move) {
-  CHAR sourceName[Str255::MaxLength + 1], targetName[Str255::MaxLength + 1];
-  source.copy_to(sourceName, sizeof sourceName);
-  target.copy_to(targetName, sizeof targetName);
+  CText sourceText(source), targetText(target);
+  LPCSTR sourceName = sourceText.chars, targetName = targetText.chars;
   HANDLE from = CreateFileA(sourceName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (from == INVALID_HANDLE_VALUE) return CopyFailed;

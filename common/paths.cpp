@@ -19,11 +19,7 @@ Str255 ResolvePath(const Str255& baseDirectory, const Str255& value, BOOL closin
   return path;
 }
 
-BOOL PathExists(const Str255& path) {
-  CHAR name[Str255::MaxLength + 1];
-  path.copy_to(name, sizeof name);
-  return PathExists(static_cast<LPCSTR>(name));
-}
+BOOL PathExists(const Str255& path) { return PathExists(static_cast<LPCSTR>(CText(path).chars)); }
 
 BOOL PathExists(LPCSTR path) {
   if (!path || !*path) return FALSE;

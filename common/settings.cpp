@@ -11,12 +11,6 @@ namespace {
 
 constexpr DWORD SettingTextBuffer = 254;
 
-// A Str255 as the C string the platform takes.
-struct CText {
-  explicit CText(const Str255& text) { text.copy_to(chars, sizeof chars); }
-  CHAR chars[Str255::MaxLength + 1];
-};
-
 // Every value the message centre writes passes here. The platform writes a value as it
 // stands, so a line break in it (a folder's name, a header text, a path through such a
 // folder) would begin lines of its own in the file: keys or sections planted there, which

@@ -54,9 +54,18 @@ class Str255 {
   CHAR m_text[MaxLength] = {};
 };
 
+// A Str255 text as the NUL-terminated copy the platform takes.
+constexpr size_t Str255BufferSize = Str255::MaxLength + 1;
+
 static_assert(sizeof(Str255) == 256, "Str255 is a length byte and 255 characters");
 static_assert(alignof(Str255) == 1, "Str255 sits at any offset of the host's record");
 static_assert(std::is_standard_layout_v<Str255> && std::is_trivially_copyable_v<Str255>);
+
+// A Str255 as the NUL-terminated copy that the platform's calls take.
+struct CText {
+  explicit CText(const Str255& text) { text.copy_to(chars, sizeof chars); }
+  CHAR chars[Str255BufferSize];
+};
 
 // `CStringToText`: a NUL-terminated text as Str255, cut at 255 characters; NULL is empty.
 Str255 CStringToText(LPCSTR text);

@@ -2,25 +2,15 @@
 // window positions.
 #include "common/windows.h"
 
-namespace {
-
-// The text as the NUL-terminated copy that the platform takes.
-struct CText {
-  explicit CText(const Str255& text) { text.copy_to(buffer, sizeof buffer); }
-  CHAR buffer[Str255::MaxLength + 1];
-};
-
-}  // namespace
-
 void ErrorBox(HWND owner, const Str255& text) {
   CText c(text);
-  MessageBoxA(owner, c.buffer, "Fehler", MB_OK | MB_ICONSTOP);
+  MessageBoxA(owner, c.chars, "Fehler", MB_OK | MB_ICONSTOP);
 }
 
 // Only an answer counts as consent: a box that could not be shown confirms nothing.
 BOOL ConfirmBox(HWND owner, const Str255& text) {
   CText c(text);
-  return MessageBoxA(owner, c.buffer, "Best\xE4tigung", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+  return MessageBoxA(owner, c.chars, "Best\xE4tigung", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 // Integer division rounds toward zero, also when the window is larger than the desktop.

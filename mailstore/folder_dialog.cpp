@@ -23,7 +23,7 @@ void FillFolderChoices(HWND dialog) {
   for (LRESULT i = 0; i < count; ++i) {
     LRESULT length = SendMessageA(selector, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
     if (i == shown || length <= 0 || length > static_cast<LRESULT>(Str255::MaxLength)) continue;
-    CHAR entry[Str255::MaxLength + 1] = "";
+    CHAR entry[Str255BufferSize] = "";
     SendMessageA(selector, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
     LPCSTR name = MailEntryFolder(entry);
     if (!name) continue;
@@ -34,9 +34,7 @@ void FillFolderChoices(HWND dialog) {
 void OpenFolderDialog(HWND dialog, FolderChoice* choice) {
   SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(choice));
   CentreWindow(dialog);
-  CHAR caption[Str255::MaxLength + 1];
-  HostText(*choice->caption).copy_to(caption, sizeof caption);
-  SetWindowTextA(dialog, caption);
+  SetWindowTextA(dialog, CText(HostText(*choice->caption)).chars);
   FillFolderChoices(dialog);
 }
 
@@ -46,7 +44,7 @@ void TakeChosenFolder(HWND dialog) {
   if (index == LB_ERR) return;
   LRESULT length = SendDlgItemMessageA(dialog, IDC_MMAIL_FOLDERS, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length < 0 || length > static_cast<LRESULT>(Str255::MaxLength)) return;
-  CHAR name[Str255::MaxLength + 1] = "";
+  CHAR name[Str255BufferSize] = "";
   SendDlgItemMessageA(dialog, IDC_MMAIL_FOLDERS, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
   ChoiceOf(dialog)->folder = CStringToText(name);
   EndDialog(dialog, IDOK);

@@ -14,9 +14,8 @@ int CALLBACK AddFaceName(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM
 }
 
 void SelectBeginning(HWND selector, const Str255& text) {
-  char buffer[256];
-  text.copy_to(buffer, sizeof buffer);
-  LRESULT index = SendMessageA(selector, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(buffer));
+  CText buffer(text);
+  LRESULT index = SendMessageA(selector, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(buffer.chars));
   SendMessageA(selector, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
@@ -29,7 +28,7 @@ void ShowInUse(HWND selector, const char* text) {
 
 // The selector's text, at most `limit` characters.
 Str255 SelectorText(HWND selector, size_t limit) {
-  char buffer[256] = {};
+  char buffer[Str255BufferSize] = {};
   GetWindowTextA(selector, buffer, static_cast<int>(limit + 1));
   return CStringToText(buffer);
 }
