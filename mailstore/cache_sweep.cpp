@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "mailstore/cache_format.h"
+#include "mailstore/folder_entries.h"
+#include "mailstore/stale_temp.h"
 #include "mailstore/summary_cache.h"
-#include "mailstore/temp_file.h"
 
 namespace {
 
-constexpr ULONGLONG TicksPerHour = 36000000000ull;
 constexpr ULONGLONG CacheKeptFor = 7 * 24 * TicksPerHour;
 constexpr char CachePrefix[] = "summaries-";
 constexpr size_t CacheNameLength = sizeof CachePrefix - 1 + 8 + 1 + 16 + 1 + 16;
@@ -28,8 +28,6 @@ std::string WithoutSeparator(std::string path) {
 bool IsCacheName(const char* name) {
   return std::strlen(name) == CacheNameLength && std::strncmp(name, CachePrefix, sizeof CachePrefix - 1) == 0;
 }
-
-ULONGLONG Ticks(const FILETIME& t) { return static_cast<ULONGLONG>(t.dwHighDateTime) << 32 | t.dwLowDateTime; }
 
 // The folder the cache names still stands at its path, as the same folder.
 bool FolderStillThere(const std::string& cachePath) {
@@ -63,17 +61,13 @@ bool EnsureCacheFolder(const std::string& cacheFolder) {
 }
 
 void SweepCacheFolder(const std::string& cacheFolder) {
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA((cacheFolder + "*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
   ULONGLONG now = CurrentTicks();
-  do {
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    ULONGLONG written = Ticks(entry.ftLastWriteTime);
+  ForEachFolderEntry((cacheFolder + "*").c_str(), [&](const WIN32_FIND_DATAA& entry) {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
+    ULONGLONG written = FileTimeTicks(entry.ftLastWriteTime);
     ULONGLONG age = now > written ? now - written : 0;
     std::string path = cacheFolder + entry.cFileName;
-    if (IsTempFileName(entry.cFileName) && age > TicksPerHour) DeleteFileA(path.c_str());
+    if (IsStaleTempFile(entry.cFileName, entry.dwFileAttributes, written, now)) DeleteFileA(path.c_str());
     if (IsCacheName(entry.cFileName) && age > CacheKeptFor && !FolderStillThere(path)) DeleteFileA(path.c_str());
-  } while (FindNextFileA(search, &entry));
-  FindClose(search);
+  });
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/common.h"
+#include "mailstore/folder_entries.h"
 #include "mailstore/mail_root.h"
 #include "mailstore/path_text.h"
 
@@ -13,26 +14,19 @@ namespace {
 constexpr LPCSTR NewsEntries[] = {"News: ampr.de.talk", "News: ampr.de.regional.llptcp"};
 
 void AddMailFolders(HWND folderSelector, const Str255& mailRoot) {
-  CHAR pattern[Str255::MaxLength + 4];
+  CHAR pattern[Str255::MaxLength + sizeof "*.*"];
   SetPathText(pattern, sizeof pattern, mailRoot.view());
   AppendPathText(pattern, sizeof pattern, "*.*");
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA(pattern, &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    AddFolderEntry(folderSelector, entry);
-  } while (FindNextFileA(search, &entry));
-  FindClose(search);
+  ForEachFolderEntry(pattern, [&](const WIN32_FIND_DATAA& entry) { AddFolderEntry(folderSelector, entry); });
 }
 
 // The first entry that begins with the saved text, searched from the second entry on
 // and wrapping round to the first; an empty text matches none. The first entry when
 // nothing matches.
 LRESULT SelectSavedFolder(HWND folderSelector, const Str255& saved) {
-  CHAR text[Str255::MaxLength + 1];
-  saved.copy_to(text, sizeof text);
+  CText text(saved);
   LRESULT index = saved.empty() ? CB_ERR
-                                : SendMessageA(folderSelector, CB_SELECTSTRING, 0, reinterpret_cast<LPARAM>(text));
+                                : SendMessageA(folderSelector, CB_SELECTSTRING, 0, reinterpret_cast<LPARAM>(text.chars));
   if (index == CB_ERR) {
     index = 0;
     SendMessageA(folderSelector, CB_SETCURSEL, 0, 0);
@@ -46,9 +40,7 @@ void AddFolderEntry(HWND folderSelector, const WIN32_FIND_DATAA& entry) {
   if (entry.cFileName[0] == '.' || !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
   Str255 text(MailEntryPrefix);
   text.append(CStringToText(entry.cFileName).view());
-  CHAR item[Str255::MaxLength + 1];
-  text.copy_to(item, sizeof item);
-  SendMessageA(folderSelector, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  SendMessageA(folderSelector, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(CText(text).chars));
 }
 
 LPCSTR MailEntryFolder(LPCSTR entry) {

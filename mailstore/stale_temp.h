@@ -9,3 +9,6 @@
 // an hour; any other entry is left alone. It needs nothing but what the listing found,
 // so other entries cost no call to the system.
 void RemoveStaleTempFile(LPCSTR folder, LPCSTR name, DWORD attributes, LONGLONG lastWrite);
+// The rule itself: a file (no folder, no link) with a temporary file's name whose last
+// write lies an hour or more before `now` (FILETIME ticks).
+bool IsStaleTempFile(LPCSTR name, DWORD attributes, ULONGLONG lastWrite, ULONGLONG now);

@@ -3,6 +3,9 @@
 // feeds, so lines of any length pass whole.
 #include "mailstore/status_rewrite.h"
 
+#include "common/common.h"
+#include "mailstore/summary.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -63,7 +66,7 @@ void PutLineFeeds(BlockWriter& out, DWORD count) {
 
 // The read mark of a header line, as the summary recognises it; the line must go on
 // beyond it.
-constexpr std::string_view ReadMark = "STATUS: R";
+constexpr std::string_view ReadMark = ReadMarkPattern;
 constexpr DWORD ReadMarkTest = ReadMark.size() + 1;
 
 struct Splitter {
@@ -85,14 +88,9 @@ void StartContent(Splitter& s) {
   s.lineHasContent = TRUE;
 }
 
+// The summary's own prefix test, so the two never disagree on what marks a message read.
 BOOL IsReadMark(const Splitter& s) {
-  if (s.lineStartLength < ReadMarkTest) return FALSE;
-  for (DWORD i = 0; i < ReadMark.size(); ++i) {
-    BYTE c = s.lineStart[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<BYTE>(c - 'a' + 'A');
-    if (c != static_cast<BYTE>(ReadMark[i])) return FALSE;
-  }
-  return TRUE;
+  return StartsWithTextView(ReadMark, std::string_view(reinterpret_cast<const CHAR*>(s.lineStart), s.lineStartLength));
 }
 
 void NoteLineStart(Splitter& s, const BYTE* bytes, DWORD n) {

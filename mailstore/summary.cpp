@@ -64,7 +64,7 @@ void SetDate(MessageItem* item, Filled& filled, std::string_view rest) {
 // matching line always has a rest, so subject and reply-to are filled by their first line.
 void ApplyHeaderLine(MessageItem* item, Filled& filled, Str255& rawSender, std::string_view line) {
   constexpr std::string_view subject("SUBJECT: "), from("FROM: "), replyTo("REPLY-TO: "), date("DATE: "),
-      status("STATUS: R");
+      status(ReadMarkPattern);
   switch (line[0]) {
     case 'S':
     case 's':

@@ -106,7 +106,7 @@ bool Settled(ULONGLONG change, ULONGLONG now) {
 ULONGLONG CurrentTicks() {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
-  return static_cast<ULONGLONG>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+  return FileTimeTicks(now);
 }
 
 // ---------------------------------------------------------------- one listing

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "mailstore/cache_file.h"
+#include "mailstore/folder_entries.h"
 
 // The cache folder: $XDG_CACHE_HOME/depeschenhaus/, else $HOME/.cache/depeschenhaus/
 // (with the closing separator); empty when neither names an absolute folder.
@@ -22,8 +23,6 @@ FileState StateOfEntry(const FILE_ID_EXTD_DIR_INFO& entry);
 // True when a file of this change time may be kept: whatever changes it after `now` gets
 // a later change time, also on a file system whose clock ticks coarsely.
 bool Settled(ULONGLONG change, ULONGLONG now);
-// The system time as FILETIME ticks.
-ULONGLONG CurrentTicks();
 
 // One listing's use of its folder's cache: entries are asked for in the listing's order;
 // the cache file is written anew at the end only when it would differ.

@@ -21,10 +21,7 @@ struct UpperLine {
 // The line with its letters a to z in capitals; false when it is too long to examine.
 bool CopyUpper(const ViewerDocument* document, DWORD start, DWORD length, UpperLine& line) {
   if (length > ExaminedLineLimit) return false;
-  for (DWORD i = 0; i < length; ++i) {
-    CHAR c = document->text[start + i];
-    line.text[i] = (c >= 'a' && c <= 'z') ? static_cast<CHAR>(c - 'a' + 'A') : c;
-  }
+  for (DWORD i = 0; i < length; ++i) line.text[i] = UpperAZ(document->text[start + i]);
   line.length = length;
   return true;
 }
@@ -59,7 +56,7 @@ struct LoadState {
   DWORD lineStart;       // first character of the current line
   bool inHeader;         // reading the current part's header
   bool startPending;     // after a boundary line, until the part's first header line
-  CHAR boundary[Str255::MaxLength + 1];  // the document's boundary, NUL-terminated
+  CHAR boundary[Str255BufferSize];  // the document's boundary, NUL-terminated
 };
 
 void ExamineHeaderLine(ViewerDocument* document, LoadState& state, DWORD end) {
