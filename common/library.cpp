@@ -1,4 +1,5 @@
-// The library's module instance, the session reference and the exit chain.
+// The library's module instance, the session reference, the exit chain and the pane
+// classes' registrations in it.
 #include "common/library.h"
 
 #include "common/session_record.h"
@@ -15,4 +16,18 @@ void RunExitProcedures() {
     current();
     if (ExitProc == current) ExitProc = nullptr;
   }
+}
+
+BOOL RegisterPaneClass(PaneClass& pane) {
+  pane.previousExit = ExitProc;
+  ExitProc = pane.unregister;
+  WNDCLASSA description = pane.describe();
+  if (RegisterClassA(&description)) return TRUE;
+  ExitProc = pane.previousExit;
+  return FALSE;
+}
+
+void UnregisterPaneClass(PaneClass& pane) {
+  ExitProc = pane.previousExit;
+  UnregisterClassA(pane.className, LibraryInstance);
 }

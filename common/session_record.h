@@ -1,5 +1,7 @@
 // The plug-in's state for one opening of the message centre, in the field order the
-// message centre has always kept; references have this platform's pointer size.
+// message centre has always kept; references have this platform's pointer size. Every
+// pane keeps it in its window data (the message list, the options panel, the status bar,
+// the main window) or is handed it.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,17 @@ struct SessionRecord {
   int32_t checkMarks;         // setting "Q"
   WINDOWPLACEMENT placement;
   LOGFONTA logFont;
+
+  // Beyond those, what the session's windows keep while it runs, so that no pane needs a
+  // global of its own: the platform's procedures of the two controls whose procedures the
+  // panes replace, which get every message passed on, and the main window's two flags.
+  WNDPROC listBoxProcedure;         // the message list box's
+  WNDPROC folderSelectorProcedure;  // the folder selector's
+  bool loopEnded;                   // the message loop ends (the main window closed or destroyed)
+  bool dragging;                    // a splitter drag is under way, from press to release
 };
 
-// The session reference: the record of the session that runs now, or none.
+// The session reference: the record of the session that runs now, or none. The panes
+// reach their session through their window data or a parameter; this one reference is
+// CreateXR's, which makes and releases the record and opens no second session meanwhile.
 extern SessionRecord* Session;

@@ -7,12 +7,24 @@
 #include "resources/resources.h"
 #include "viewer/viewer.h"
 
+namespace {
+
+// The pane classes in the order start-up registers them; each installs its exit
+// procedure, so the exit chain unregisters them in reverse.
+constexpr BOOL (*const PaneRegistrations[])() = {RegisterViewerClass, RegisterOptionsPanelClass,
+                                                 RegisterStatusBarClass};
+
+}  // namespace
+
 BOOL StartLibrary(HINSTANCE instance) {
   LibraryInstance = instance;
   RegisterLibraryResources(instance);
-  if (RegisterViewerClass() && RegisterOptionsPanelClass() && RegisterStatusBarClass()) return TRUE;
-  StopLibrary(instance);
-  return FALSE;
+  for (auto registration : PaneRegistrations) {
+    if (registration()) continue;
+    StopLibrary(instance);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 void StopLibrary(HINSTANCE instance) {

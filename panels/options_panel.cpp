@@ -7,14 +7,25 @@
 
 namespace {
 
-SessionRecord* PanelSession = nullptr;  // the panel unit's own reference
-ExitProcedure PreviousExit = nullptr;
-WNDPROC ComboProcedure = nullptr;
-
 LRESULT CALLBACK OptionsPanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-WNDCLASSA PanelClass = {CS_DBLCLKS, OptionsPanelProc, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        OptionsPanelClassName};
+WNDCLASSA PanelClassDescription() {
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = OptionsPanelProc;
+  wc.hInstance = LibraryInstance;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
+  wc.lpszClassName = OptionsPanelClassName;
+  return wc;
+}
+
+// Global as the exit chain is: it lives from the library's load to its unload.
+PaneClass PanelClass{OptionsPanelClassName, PanelClassDescription, UnregisterOptionsPanelClass, nullptr};
+
+SessionRecord* SessionOf(HWND panel) {
+  return reinterpret_cast<SessionRecord*>(GetWindowLongPtrA(panel, GWLP_USERDATA));
+}
 
 HFONT StockFont() { return static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)); }
 
@@ -25,10 +36,13 @@ HWND CreateChild(HWND panel, LPCSTR cls, DWORD style, int x, int y, int w, int h
   return child;
 }
 
-// Tab in the folder selector moves on to the message list.
+// Tab in the folder selector moves on to the message list. The selector is a child of the
+// panel, whose window data holds the session.
 LRESULT CALLBACK FolderSelectorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_KEYDOWN && wp == VK_TAB && PanelSession) SetFocus(PanelSession->messageList);
-  return CallWindowProcA(ComboProcedure, hwnd, msg, wp, lp);
+  SessionRecord* session = SessionOf(GetParent(hwnd));
+  if (!session || !session->folderSelectorProcedure) return DefWindowProcA(hwnd, msg, wp, lp);
+  if (msg == WM_KEYDOWN && wp == VK_TAB) SetFocus(session->messageList);
+  return CallWindowProcA(session->folderSelectorProcedure, hwnd, msg, wp, lp);
 }
 
 void ToggleHeader(const SessionRecord* session) {
@@ -52,13 +66,13 @@ LRESULT PanelCommand(SessionRecord* session, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK OptionsPanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* session = reinterpret_cast<SessionRecord*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  SessionRecord* session = SessionOf(hwnd);
   switch (msg) {
     case WM_COMMAND:
       if (session) return PanelCommand(session, wp, lp);
       break;
     case XRM_FILLFOLDERS:
-      if (session) FillFolderList(session->folderSelector);
+      if (session) FillFolderList(session->folderSelector, session);
       return 0;
     case WM_DESTROY:
       // "H" records whether the header check box was checked; nothing reads it back.
@@ -73,29 +87,18 @@ LRESULT CALLBACK OptionsPanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-BOOL RegisterOptionsPanelClass() {
-  PreviousExit = ExitProc;
-  ExitProc = UnregisterOptionsPanelClass;
-  PanelClass.hInstance = LibraryInstance;
-  PanelClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  PanelClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
-  return RegisterClassA(&PanelClass) != 0;
-}
+BOOL RegisterOptionsPanelClass() { return RegisterPaneClass(PanelClass); }
 
-void UnregisterOptionsPanelClass() {
-  ExitProc = PreviousExit;
-  UnregisterClassA(OptionsPanelClassName, LibraryInstance);
-}
+void UnregisterOptionsPanelClass() { UnregisterPaneClass(PanelClass); }
 
 HWND CreateOptionsPanel(HWND mainWindow, SessionRecord* session) {
   if (!session) return nullptr;
-  PanelSession = session;
   HWND panel = CreateWindowExA(0, OptionsPanelClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 50, 400,
                                200, mainWindow, nullptr, LibraryInstance, nullptr);
   if (!panel) return nullptr;
   SetWindowLongPtrA(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(session));
   session->folderSelector = CreateChild(panel, "Combobox", CBS_DROPDOWNLIST, 3, 3, 250, 200, 0);
-  ComboProcedure = reinterpret_cast<WNDPROC>(
+  session->folderSelectorProcedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(session->folderSelector, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FolderSelectorProc)));
   session->fontNameSelector = CreateChild(panel, "Combobox", CBS_DROPDOWNLIST, 260, 3, 150, 200, 0);
   session->fontSizeSelector = CreateChild(panel, "Combobox", CBS_DROPDOWNLIST, 415, 3, 50, 200, 0);

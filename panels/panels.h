@@ -12,7 +12,8 @@ constexpr char StatusBarClassName[] = "ZEPs";
 constexpr int32_t OptionsPanelHeight = 30;
 constexpr int32_t StatusBarHeight = 20;
 
-// At library start-up: each installs its class's exit procedure and registers the class.
+// At library start-up: each installs its class's exit procedure and registers the class;
+// FALSE, with the exit chain as it was, when the class cannot be registered.
 BOOL RegisterOptionsPanelClass();
 void UnregisterOptionsPanelClass();
 BOOL RegisterStatusBarClass();

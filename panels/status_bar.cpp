@@ -5,8 +5,6 @@
 
 namespace {
 
-ExitProcedure PreviousExit = nullptr;
-
 LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_PAINT: {
@@ -26,23 +24,24 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-WNDCLASSA StatusBarClass = {CS_DBLCLKS, StatusBarProc, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                            StatusBarClassName};
+WNDCLASSA StatusBarClassDescription() {
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = StatusBarProc;
+  wc.hInstance = LibraryInstance;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.lpszClassName = StatusBarClassName;
+  return wc;
+}
+
+// Global as the exit chain is: it lives from the library's load to its unload.
+PaneClass StatusBarClass{StatusBarClassName, StatusBarClassDescription, UnregisterStatusBarClass, nullptr};
 
 }  // namespace
 
-BOOL RegisterStatusBarClass() {
-  PreviousExit = ExitProc;
-  ExitProc = UnregisterStatusBarClass;
-  StatusBarClass.hInstance = LibraryInstance;
-  StatusBarClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  return RegisterClassA(&StatusBarClass) != 0;
-}
+BOOL RegisterStatusBarClass() { return RegisterPaneClass(StatusBarClass); }
 
-void UnregisterStatusBarClass() {
-  ExitProc = PreviousExit;
-  UnregisterClassA(StatusBarClassName, LibraryInstance);
-}
+void UnregisterStatusBarClass() { UnregisterPaneClass(StatusBarClass); }
 
 HWND CreateStatusBar(HWND mainWindow, SessionRecord* session) {
   if (!session) return nullptr;

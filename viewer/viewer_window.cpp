@@ -10,8 +10,6 @@
 
 namespace {
 
-ExitProcedure PreviousExitProc = nullptr;
-
 // No background brush: painting covers the whole client area.
 WNDCLASSA ViewerClassDescription() {
   WNDCLASSA wc{};
@@ -122,21 +120,14 @@ void ReplaceViewFlags(HWND hwnd, ViewerDocument* document, LPARAM lParam) {
   ReportViewFlags(hwnd, document);
 }
 
+// Global as the exit chain is: it lives from the library's load to its unload.
+PaneClass ViewerClass{ViewerClassName, ViewerClassDescription, UnregisterViewerClass, nullptr};
+
 }  // namespace
 
-BOOL RegisterViewerClass() {
-  PreviousExitProc = ExitProc;
-  ExitProc = UnregisterViewerClass;
-  WNDCLASSA wc = ViewerClassDescription();
-  if (RegisterClassA(&wc)) return TRUE;
-  ExitProc = PreviousExitProc;
-  return FALSE;
-}
+BOOL RegisterViewerClass() { return RegisterPaneClass(ViewerClass); }
 
-void UnregisterViewerClass() {
-  ExitProc = PreviousExitProc;
-  UnregisterClassA(ViewerClassName, LibraryInstance);
-}
+void UnregisterViewerClass() { UnregisterPaneClass(ViewerClass); }
 
 // A reader who paged through one message sees the next from its first line; only new
 // layouts of the same message (switches, font, size) keep the position.
