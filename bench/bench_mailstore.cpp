@@ -98,7 +98,6 @@ struct Panes {
     session.folderSelector =
         CreateWindowExA(0, "BenchMain", "Mail:bench", WS_CHILD, 0, 0, 10, 10, main, nullptr, wc.hInstance, nullptr);
     session.messageList = CreateMessageList(main, &session);
-    Session = &session;
   }
 };
 

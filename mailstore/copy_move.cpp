@@ -22,7 +22,7 @@ void RemoveListEntry(HWND list, LRESULT index) {
 
 OutcomeReport CopyOrMoveMessage(SessionRecord* session, CopyMode mode) {
   MailOperation operation = mode == CopyMode_Move ? MailMoving : MailCopying;
-  Str255 name = ChooseFolder(mode == CopyMode_Move ? N_MOVE_CAPTION : N_COPY_CAPTION);
+  Str255 name = ChooseFolder(session, mode == CopyMode_Move ? N_MOVE_CAPTION : N_COPY_CAPTION);
   if (name.empty()) return ReportOf(operation, Undone(OutcomeSkipped, ReasonNothingChosen), "");
   LRESULT index = LB_ERR;
   MessageItem* item = SelectedMessage(session->messageList, &index);
@@ -37,7 +37,7 @@ OutcomeReport CopyOrMoveMessage(SessionRecord* session, CopyMode mode) {
 }
 
 OutcomeReport DeleteMessage(SessionRecord* session) {
-  if (!ConfirmBox(HostWindowHandle(session->host->mainWindow), HostText(N_DELETE_QUESTION)))
+  if (!ConfirmBox(HostWindowHandle(session->host->mainWindow), HostText(session->host, N_DELETE_QUESTION)))
     return ReportOf(MailDeleting, Undone(OutcomeSkipped, ReasonNothingChosen), "");
   LRESULT index = LB_ERR;
   MessageItem* item = SelectedMessage(session->messageList, &index);

@@ -9,6 +9,7 @@ namespace {
 
 // The dialog's request and answer, reached through the dialog's user slot.
 struct FolderChoice {
+  const SessionRecord* session;
   const TextSetting* caption;
   Str255 folder;
 };
@@ -16,8 +17,7 @@ struct FolderChoice {
 FolderChoice* ChoiceOf(HWND dialog) { return reinterpret_cast<FolderChoice*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
 // The selector's mail entries in its order, without their prefix, except the selected one.
-void FillFolderChoices(HWND dialog) {
-  HWND selector = Session->folderSelector;
+void FillFolderChoices(HWND dialog, HWND selector) {
   LRESULT count = SendMessageA(selector, CB_GETCOUNT, 0, 0);
   LRESULT shown = SendMessageA(selector, CB_GETCURSEL, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
@@ -34,8 +34,8 @@ void FillFolderChoices(HWND dialog) {
 void OpenFolderDialog(HWND dialog, FolderChoice* choice) {
   SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(choice));
   CentreWindow(dialog);
-  SetWindowTextA(dialog, CText(HostText(*choice->caption)).chars);
-  FillFolderChoices(dialog);
+  SetWindowTextA(dialog, CText(HostText(choice->session->host, *choice->caption)).chars);
+  FillFolderChoices(dialog, choice->session->folderSelector);
 }
 
 // OK closes the dialog only when a folder is chosen.
@@ -79,11 +79,11 @@ intptr_t CALLBACK FolderDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 
 }  // namespace
 
-Str255 HostText(const TextSetting& text) { return ReadSettingText(Session->host->textFile, text); }
+Str255 HostText(const HostRecord* host, const TextSetting& text) { return ReadSettingText(host->textFile, text); }
 
-Str255 ChooseFolder(const TextSetting& caption) {
-  FolderChoice choice{&caption, Str255()};
-  HWND owner = HostWindowHandle(Session->host->mainWindow);
+Str255 ChooseFolder(const SessionRecord* session, const TextSetting& caption) {
+  FolderChoice choice{session, &caption, Str255()};
+  HWND owner = HostWindowHandle(session->host->mainWindow);
   if (DialogBoxParamA(LibraryInstance, MmailDialogName, owner, FolderDialogProc, reinterpret_cast<LPARAM>(&choice)) != IDOK)
     return Str255();
   return choice.folder;

@@ -48,12 +48,12 @@ LPCSTR MailEntryFolder(LPCSTR entry) {
   return std::strncmp(entry, MailEntryPrefix, prefix) == 0 ? entry + prefix : nullptr;
 }
 
-void FillFolderList(HWND folderSelector) {
+void FillFolderList(HWND folderSelector, const SessionRecord* session) {
   SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   SendMessageA(folderSelector, CB_RESETCONTENT, 0, 0);
-  AddMailFolders(folderSelector, MailRoot(Session->host));
+  AddMailFolders(folderSelector, MailRoot(session->host));
   for (LPCSTR news : NewsEntries) SendMessageA(folderSelector, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(news));
-  LRESULT index = SelectSavedFolder(folderSelector, ReadSettingText(Session->host->settingsFile, XR_LAST_FOLDER_READ));
-  PostMessageA(Session->messageList, XRM_LOADFOLDER, static_cast<WPARAM>(index), 0);
+  LRESULT index = SelectSavedFolder(folderSelector, ReadSettingText(session->host->settingsFile, XR_LAST_FOLDER_READ));
+  PostMessageA(session->messageList, XRM_LOADFOLDER, static_cast<WPARAM>(index), 0);
   SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 }

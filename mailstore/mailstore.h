@@ -7,9 +7,10 @@
 // ---- the folder selector: one "Mail:" entry per mail folder under the mail root, in the
 // order of the directory listing, then the two news entries
 
-// Fills the selector, selects the entry listed last (or the first one) and posts
-// XRM_LOADFOLDER with its index to the session's message list.
-void FillFolderList(HWND folderSelector);
+// Fills the selector with the folders of the session's mail root, selects the entry
+// listed last (or the first one) and posts XRM_LOADFOLDER with its index to the
+// session's message list.
+void FillFolderList(HWND folderSelector, const SessionRecord* session);
 
 // ---- the message list: the owner-drawn, sorted list box with one entry per message file
 // of the folder the folder selector names; each entry refers to its MessageItem

@@ -19,9 +19,6 @@ namespace {
 constexpr int FolderTextSize = 254;  // at most 253 characters
 constexpr DWORD EntryBufferSize = 64 * 1024;
 
-// The platform's list box procedure, which MessageListProc passes everything on to.
-WNDPROC ListBoxProc = nullptr;
-
 SessionRecord* SessionOf(HWND list) { return reinterpret_cast<SessionRecord*>(GetWindowLongPtrA(list, GWLP_USERDATA)); }
 
 void FocusMainWindow(HWND list) {
@@ -118,14 +115,17 @@ HWND CreateMessageList(HWND mainWindow, SessionRecord* session) {
                       LBS_NOINTEGRALHEIGHT;
   HWND list = CreateWindowExA(0, "ListBox", nullptr, style, 0, 50, 400, 200, mainWindow, nullptr, LibraryInstance,
                               nullptr);
-  if (!list) return nullptr;
-  ListBoxProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MessageListProc)));
+  if (!list || !session) return list;
   SetWindowLongPtrA(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(session));
+  session->listBoxProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MessageListProc)));
   return list;
 }
 
+// Everything goes on to the platform's list box procedure, which the session keeps.
 LRESULT CALLBACK MessageListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  SessionRecord* session = SessionOf(hwnd);
+  if (!session || !session->listBoxProcedure) return DefWindowProcA(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_KEYDOWN:
       if (wParam == VK_TAB) {
@@ -135,13 +135,13 @@ LRESULT CALLBACK MessageListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       if (wParam == VK_DELETE) SendMessageA(GetParent(hwnd), WM_COMMAND, IDM_DELETE, 0);
       break;
     case XRM_LOADFOLDER:
-      if (SessionRecord* session = SessionOf(hwnd)) ScanFolder(session);
+      ScanFolder(session);
       return 0;
     case WM_DESTROY:
       RenewPendingEntries();
       break;
   }
-  return CallWindowProcA(ListBoxProc, hwnd, message, wParam, lParam);
+  return CallWindowProcA(session->listBoxProcedure, hwnd, message, wParam, lParam);
 }
 
 MessageItem* ItemAt(HWND list, LRESULT index) {

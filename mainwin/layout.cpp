@@ -61,7 +61,7 @@ void LayoutPanes(HWND mainWindow, const SessionRecord* session) {
 
 // While dragging, the list ends where the pointer is, within the limits above.
 LRESULT SplitterMouseMove(HWND mainWindow, SessionRecord* session, LPARAM lp) {
-  if (!Dragging) return 0;
+  if (!session->dragging) return 0;
   RECT client;
   GetClientRect(mainWindow, &client);
   int y = HeldListEnd(static_cast<short>(HIWORD(lp)), Height(client));

@@ -7,9 +7,6 @@
 #include "panels/panels.h"
 #include "viewer/viewer.h"
 
-bool LoopEnd = false;
-bool Dragging = false;
-
 namespace {
 
 constexpr DWORD MainWindowStyle = WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE;
@@ -18,16 +15,32 @@ constexpr DWORD MainWindowStyle = WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | 
 constexpr DWORD ViewerStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | 0x40;
 static_assert(ViewerStyle == 0x50B00040);
 
-WNDCLASSA MainWindowClass = {CS_DBLCLKS, MainWindowProc, 0, 4, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             MainWindowClassName};
+constexpr int MainWindowExtraBytes = 4;
+// WM_SYSCOMMAND's low four bits are the platform's own.
+constexpr WPARAM SystemCommandMask = 0xFFF0;
 
 HINSTANCE HostInstance(const SessionRecord* session) { return HostInstanceHandle(session->host->hostInstance); }
 
 bool RegisterMainWindowClass(const SessionRecord* session) {
-  MainWindowClass.hInstance = HostInstance(session);
-  MainWindowClass.hCursor = LoadCursorA(nullptr, IDC_SIZENS);
-  MainWindowClass.hIcon = LoadIconA(LibraryInstance, XrResourceName);
-  return RegisterClassA(&MainWindowClass) != 0;
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = MainWindowProc;
+  wc.cbWndExtra = MainWindowExtraBytes;
+  wc.hInstance = HostInstance(session);
+  wc.hCursor = LoadCursorA(nullptr, IDC_SIZENS);
+  wc.hIcon = LoadIconA(LibraryInstance, XrResourceName);
+  wc.lpszClassName = MainWindowClassName;
+  return RegisterClassA(&wc) != 0;
+}
+
+SessionRecord* SessionOf(HWND mainWindow) {
+  return reinterpret_cast<SessionRecord*>(GetWindowLongPtrA(mainWindow, GWLP_USERDATA));
+}
+
+// The session comes with the creation's parameter and stays in the window data.
+void KeepSession(HWND mainWindow, LPARAM createStruct) {
+  auto* cs = reinterpret_cast<const CREATESTRUCTA*>(createStruct);
+  SetWindowLongPtrA(mainWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
 }
 
 void CreatePanes(HWND main, SessionRecord* session) {
@@ -60,8 +73,8 @@ bool RunMessageLoop(HWND main, SessionRecord* session, WPARAM& quitCode) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    if (LoopEnd) {
-      LoopEnd = false;
+    if (session->loopEnded) {
+      session->loopEnded = false;
       if (HWND current = HostWindowHandle(session->host->mainWindow)) SendMessageA(current, WM_CLOSE, 0, 0);
       return false;
     }
@@ -74,9 +87,8 @@ bool RunMessageLoop(HWND main, SessionRecord* session, WPARAM& quitCode) {
 // when it is destroyed) ends the loop with the window still open. The session closes as
 // a close would close it, so that nothing outlives its record, and the quit message goes
 // on to the host's loop.
-void EndSessionForQuit(HWND main, const SessionRecord* session, WPARAM quitCode) {
+void EndSessionForQuit(HWND main, SessionRecord* session, WPARAM quitCode) {
   if (IsWindow(main)) DestroyWindow(main);
-  LoopEnd = false;
   UnregisterClassA(MainWindowClassName, HostInstance(session));
   PostQuitMessage(static_cast<int>(quitCode));
 }
@@ -85,7 +97,7 @@ void DestroyMainWindow(HWND main, SessionRecord* session) {
   if (session->font) DeleteObject(session->font);
   SavePlacement(main, session);
   session->host->mainWindow = 0;
-  LoopEnd = true;
+  session->loopEnded = true;
 }
 
 }  // namespace
@@ -93,7 +105,7 @@ void DestroyMainWindow(HWND main, SessionRecord* session) {
 void RunMainWindow(SessionRecord* session) {
   if (!RegisterMainWindowClass(session)) return;
   HWND main = CreateWindowExA(0, MainWindowClassName, MainWindowCaption, MainWindowStyle, 20, 20, 700, 400,
-                              nullptr, nullptr, HostInstance(session), nullptr);
+                              nullptr, nullptr, HostInstance(session), session);
   if (main) {
     session->host->mainWindow = HostHandleField(main);
     RestorePlacement(main, session);
@@ -114,25 +126,27 @@ void RunMainWindow(SessionRecord* session) {
 }
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  SessionRecord* session = Session;
+  if (msg == WM_NCCREATE) KeepSession(hwnd, lp);
+  SessionRecord* session = SessionOf(hwnd);
+  if (!session) return DefWindowProcA(hwnd, msg, wp, lp);
   switch (msg) {
     case WM_CREATE:
       session->checkMarks = ReadSettingNumber(session->host->settingsFile, XR_CHECK_BITS);
-      LoopEnd = false;
+      session->loopEnded = false;
       break;
     case WM_SIZE: LayoutPanes(hwnd, session); break;
     case WM_PAINT: PaintMainWindow(hwnd, session); return 0;
     case WM_LBUTTONDOWN:
-      Dragging = true;
+      session->dragging = true;
       SetCapture(hwnd);
       return 0;
     case WM_MOUSEMOVE: return SplitterMouseMove(hwnd, session, lp);
     case WM_LBUTTONUP:
-      Dragging = false;
+      session->dragging = false;
       ReleaseCapture();
       return 0;
     case WM_SYSCOMMAND:
-      if ((wp & 0xFFF0) == SC_CLOSE) LoopEnd = true;
+      if ((wp & SystemCommandMask) == SC_CLOSE) session->loopEnded = true;
       break;
     case WM_DESTROY: DestroyMainWindow(hwnd, session); break;
     case WM_COMMAND: return MainWindowCommand(hwnd, session, wp, lp);

@@ -1,16 +1,12 @@
-// The main window "ZEP_XR" within mainwin/: its class, the message loop's flags, and the
-// parts of its window procedure (layout, splitter, list lines, commands, check marks).
+// The main window "ZEP_XR" within mainwin/: its class and the parts of its window
+// procedure (layout, splitter, list lines, commands, check marks). Its session is in its
+// window data, from WM_NCCREATE on.
 #pragma once
 
 #include "mainwin/mainwin.h"
 
 constexpr char MainWindowClassName[] = "ZEP_XR";
 constexpr char MainWindowCaption[] = "Depeschenhaus";
-
-// Library-wide flags: the loop ends when the main window is destroyed or asked to close;
-// a splitter drag is under way between press and release.
-extern bool LoopEnd;
-extern bool Dragging;
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -57,7 +57,7 @@ TEST_F(FolderDialogTest, OffersEveryMailFolderButTheOneShown) {
                                 t::press(VK_DOWN);
                               },
                               [&] { t::press(VK_DOWN); }, xrtest::key(VK_RETURN)});
-  EXPECT_EQ(std::string(ChooseFolder(N_COPY_CAPTION).view()), "zeta");
+  EXPECT_EQ(std::string(ChooseFolder(&store.session(), N_COPY_CAPTION).view()), "zeta");
   EXPECT_EQ(joined(seen), joined({"archiv", "zeta"}));
 }
 
@@ -68,7 +68,7 @@ TEST_F(FolderDialogTest, WithANewsEntryShownEveryMailFolderIsOffered) {
     seen = offered();
     t::press(VK_ESCAPE);
   }});
-  EXPECT_TRUE(ChooseFolder(N_MOVE_CAPTION).empty());
+  EXPECT_TRUE(ChooseFolder(&store.session(), N_MOVE_CAPTION).empty());
   EXPECT_EQ(joined(seen), joined({"archiv", "priv", "zeta"}));
 }
 
@@ -92,7 +92,7 @@ TEST_F(FolderDialogTest, TheCaptionIsTheHostsTextForTheMode) {
       seen = caption();
       t::press(VK_ESCAPE);
     }});
-    ChooseFolder(*row.mode);
+    ChooseFolder(&store.session(), *row.mode);
     EXPECT_EQ(seen, row.caption) << row.mode->key << " texts " << row.texts;
   }
 }
@@ -105,7 +105,7 @@ TEST_F(FolderDialogTest, OpensInTheMiddleOfTheScreenOwnedByTheMainWindow) {
     owner = GetWindow(dialog(), GW_OWNER);
     t::press(VK_ESCAPE);
   }});
-  ChooseFolder(N_COPY_CAPTION);
+  ChooseFolder(&store.session(), N_COPY_CAPTION);
   GetWindowRect(GetDesktopWindow(), &desktop);
   EXPECT_EQ(r.left, (desktop.right - (r.right - r.left)) / 2);
   EXPECT_EQ(r.top, (desktop.bottom - (r.bottom - r.top)) / 2);
@@ -123,7 +123,7 @@ TEST_F(FolderDialogTest, OkWithoutAChosenFolderKeepsTheDialogOpen) {
                                 t::press(VK_DOWN);
                               },
                               xrtest::key(VK_RETURN)});
-  EXPECT_EQ(std::string(ChooseFolder(N_COPY_CAPTION).view()), "archiv");
+  EXPECT_EQ(std::string(ChooseFolder(&store.session(), N_COPY_CAPTION).view()), "archiv");
   EXPECT_NE(first, nullptr);
   EXPECT_EQ(after, first);
 }
@@ -138,7 +138,7 @@ TEST_F(FolderDialogTest, ADoubleClickInTheListDoesNothingOfItsOwn) {
                                 after = dialog();
                                 t::press(VK_ESCAPE);
                               }});
-  EXPECT_TRUE(ChooseFolder(N_COPY_CAPTION).empty());
+  EXPECT_TRUE(ChooseFolder(&store.session(), N_COPY_CAPTION).empty());
   EXPECT_EQ(after, first);
 }
 
@@ -153,7 +153,7 @@ TEST_F(FolderDialogTest, EveryWayOfCancellingChoosesNothing) {
   };
   for (const Row& row : rows) {
     xrtest::ModalScript script({xrtest::key(VK_DOWN), row.cancel});
-    EXPECT_TRUE(ChooseFolder(N_MOVE_CAPTION).empty()) << row.label;
+    EXPECT_TRUE(ChooseFolder(&store.session(), N_MOVE_CAPTION).empty()) << row.label;
     EXPECT_EQ(t::modal_window(), nullptr) << row.label;
   }
 }

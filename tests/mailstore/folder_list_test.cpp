@@ -55,8 +55,8 @@ class FolderListTest : public xrtest::PanesTest {
 TEST_F(FolderListTest, OneEntryPerSubDirectoryInNameOrderThenTheNews) {
   for (const char* name : {"zeta", "priv", ".old", "Alpha", "beta"}) store.folder(name);
   xrtest::write_file(store.root() + "readme", "not a folder");
-  FillFolderList(selector);
-  FillFolderList(selector);  // a second filling starts afresh
+  FillFolderList(selector, &store.session());
+  FillFolderList(selector, &store.session());  // a second filling starts afresh
   EXPECT_EQ(joined(selector_entries()), joined(with_news({"Mail:Alpha", "Mail:beta", "Mail:priv", "Mail:zeta"})));
 }
 
@@ -82,7 +82,7 @@ TEST_F(FolderListTest, TheMailRootIsResolvedAgainstTheBaseDirectory) {
   for (const Row& row : rows) {
     std::filesystem::remove(store.mail_settings_file());
     if (row.value != "-") store.set_mail_root(row.value.c_str());
-    FillFolderList(selector);
+    FillFolderList(selector, &store.session());
     EXPECT_EQ(joined(selector_entries()), joined(with_news(row.mail))) << row.label;
   }
 }
@@ -113,7 +113,7 @@ TEST_F(FolderListTest, SelectsTheSavedEntryAndAsksTheListToLoadIt) {
     for (const std::string& f : row.folders) store.folder(f);
     if (row.saved) WritePrivateProfileStringA("XR", "D", row.saved, store.settings_file().c_str());
     xrtest::Recorder::clear();
-    FillFolderList(selector);
+    FillFolderList(selector, &store.session());
     platform::testing::run_until_idle();
     EXPECT_EQ(selected_text(), row.selected) << row.label;
     LRESULT index = SendMessageA(selector, CB_GETCURSEL, 0, 0);
@@ -124,7 +124,7 @@ TEST_F(FolderListTest, SelectsTheSavedEntryAndAsksTheListToLoadIt) {
 TEST_F(FolderListTest, AFolderNameIsCutWithItsEntryAt255Characters) {
   const std::string name(253, 'n');
   store.folder(name);
-  FillFolderList(selector);
+  FillFolderList(selector, &store.session());
   EXPECT_EQ(joined(selector_entries()), joined(with_news({"Mail:" + name.substr(0, 250)})));
 }
 

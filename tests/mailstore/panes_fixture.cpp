@@ -35,7 +35,7 @@ void PanesTest::SetUp() {
 }
 
 void PanesTest::fill_and_list() {
-  FillFolderList(selector);
+  FillFolderList(selector, &store.session());
   platform::testing::run_until_idle();
 }
 

@@ -85,7 +85,7 @@ class SummaryCacheTest : public xrtest::PanesTest {
       store.message(folder, Name(n), n % 2 ? WithCrLf(bytes) : bytes);
       ++n;
     }
-    FillFolderList(selector);
+    FillFolderList(selector, &store.session());
     platform::testing::run_until_idle();
   }
 
@@ -221,7 +221,7 @@ TEST_F(SummaryCacheTest, CopyMoveAndDeleteKeepBothFoldersListingsTrue) {
   store.message(target, Name(1), Generated(20));
   xrtest::write_file(target + "SEQ", std::string("\x02\0\0\0", 4));
   xrtest::write_file(target + "NoMark", "");  // listing it twice must not mark a message between
-  FillFolderList(selector);
+  FillFolderList(selector, &store.session());
   platform::testing::run_until_idle();
   settle();
   list_cached("Mail:archiv");
@@ -271,7 +271,7 @@ TEST_F(SummaryCacheTest, AFolderMovedToAnotherPathIsListedAsItsFiles) {
   fs::rename(store.root() + "eingang", store.root() + "umgezogen");
   store.folder("eingang");  // a new, empty folder at the old path
   xrtest::write_file(store.root() + "eingang/00000001", "Subject: new folder\r\n\r\n");
-  FillFolderList(selector);
+  FillFolderList(selector, &store.session());
   platform::testing::run_until_idle();
   settle();
   expect_same("the moved folder", "Mail:umgezogen");
@@ -442,7 +442,7 @@ TEST_F(SummaryCacheTest, CachesOfVanishedFoldersAreRemovedAfterAWeek) {
   settle();
   list_cached("Mail:eingang");
   std::string kept = cache_files()[0];
-  FillFolderList(selector);
+  FillFolderList(selector, &store.session());
   platform::testing::run_until_idle();
   list_cached("Mail:alt");
   ASSERT_EQ(cache_files().size(), 2u);

@@ -34,7 +34,7 @@ void StoreWindowsTest::TearDown() {
 }
 
 void StoreWindowsTest::list_folder(const std::string& name) {
-  FillFolderList(selector);
+  FillFolderList(selector, &store.session());
   MSG msg;
   while (PeekMessageA(&msg, list, XRM_LOADFOLDER, XRM_LOADFOLDER, PM_REMOVE)) {
   }

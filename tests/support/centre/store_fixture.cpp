@@ -18,11 +18,9 @@ MailStore::MailStore() : m_host(std::make_unique<HostRecord>()), m_session(std::
   m_host->textFile = Str255(text_file());
   m_session->host = m_host.get();
   std::filesystem::create_directories(root());
-  m_previous = Session;
-  Session = m_session.get();
 }
 
-MailStore::~MailStore() { Session = m_previous; }
+MailStore::~MailStore() = default;
 
 std::string MailStore::folder(std::string_view name) const {
   std::string path = root() + std::string(name);

@@ -1,6 +1,6 @@
 // A mail store on disk for the mail store's tests: a host directory in a temporary folder
 // with the host's profile files, the mail root "mail" in it, a real HostRecord and a
-// SessionRecord that the global session reference points to.
+// SessionRecord, which the panes under test are given.
 #pragma once
 
 #include <memory>
@@ -42,7 +42,6 @@ class MailStore {
   TempDir m_dir;
   std::unique_ptr<HostRecord> m_host;
   std::unique_ptr<SessionRecord> m_session;
-  SessionRecord* m_previous;
 };
 
 // A zero-filled record for the file at `path`.
