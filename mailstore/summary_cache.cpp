@@ -47,7 +47,8 @@ ULONGLONG PathHash(std::string_view path) {
   return h;
 }
 
-// The messages whose entries wait for renewal: of the folder listed last.
+// The messages whose entries wait for renewal: of the folder listed last. Kept for the
+// process, as the cache files are: read marking names a message by its path alone.
 struct PendingRenewals {
   std::string folderPath;
   FolderIdentity folder;

@@ -12,7 +12,9 @@ constexpr int Digits = 8;
 constexpr int Attempts = 64;
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
-// Names follow each other from a start drawn from the clock, so sessions rarely meet.
+// Names follow each other from a start drawn from the clock, so sessions rarely meet. The
+// counter is the process's, not a session's: the profile writer's leftovers, the store's
+// copies and the delivering host all draw from it, also outside a session.
 DWORD NextTempNumber() {
   static DWORD next = GetTickCount() * 2654435761u;
   return next += 0x9E3779B9u;
