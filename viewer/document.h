@@ -58,15 +58,15 @@ struct ViewerDocument {
   // None when there was no memory for it: painting then walks the lines.
   DisplayLine** lineIndex;
   DWORD lineIndexCount;
-  // Layouts under way: a layout that shows or hides the vertical bar runs another one
-  // for the new client width inside itself.
-  BYTE layoutDepth;
   // Wheel movement not yet worth a notch (fine-grained wheels send less than WHEEL_DELTA).
   LONG wheelRest;
   DisplayLineStore lineStore;  // every part's display lines
-  // Layouts that wrapped the whole text: a layout that only found out that the bar must
-  // appear learns from it whether the pane's answer to the narrower client area wrapped
-  // the text for it.
+  // The pane's client area, without the vertical bar, that the last layout was made
+  // for: the size change that showing or hiding the bar causes finds its lines made.
+  LONG layoutWidth;
+  LONG layoutHeight;
+  // Layouts that wrapped the whole text; it stays so that tests and the benchmark can
+  // hold a message's opening to one.
   DWORD completeLayouts;
 };
 

@@ -159,7 +159,7 @@ LRESULT CALLBACK ViewerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY: DestroyViewer(hwnd); break;
     case WM_SIZE:
       if (!document) return 0;
-      LayoutDocument(document, hwnd);
+      LayoutForClientSize(document, hwnd, LOWORD(lParam), HIWORD(lParam));
       break;
     case WM_PAINT: PaintViewer(hwnd); return 0;
     case WM_SETFONT:
