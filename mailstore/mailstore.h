@@ -2,6 +2,8 @@
 // records, read marking, and copying, moving and deleting the selected message.
 #pragma once
 
+#include <memory>
+
 #include "common/common.h"
 
 // ---- the folder selector: one "Mail:" entry per mail folder under the mail root, in the
@@ -49,3 +51,16 @@ enum CopyMode { CopyMode_Copy, CopyMode_Move };
 void CopyOrMoveMessage(SessionRecord* session, CopyMode mode);
 // Asks the host's question (N_DELETE_QUESTION) and deletes the selected message's file and entry.
 void DeleteMessage(SessionRecord* session);
+
+// ---- finding a text in the messages of the list
+
+// What a search through many messages reads them into: one block, kept from message to
+// message. Without memory for it the files are not read, only the subjects and senders.
+struct MessageSearch {
+  MessageSearch();
+  std::unique_ptr<char[]> block;
+};
+
+// Whether the message's subject, its sender or its file holds the pattern. A file that
+// cannot be read holds nothing.
+bool MessageHolds(const MessageItem* item, const TextPattern& pattern, MessageSearch& search);
