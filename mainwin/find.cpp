@@ -8,50 +8,11 @@
 
 #include "mailstore/mailstore.h"
 #include "mainwin/main_window.h"
+#include "mainwin/search_progress.h"
 
 namespace {
 
 constexpr char FindCaption[] = "Suchen";
-
-// After this long the pointer shows the wait cursor and the windows are repainted where
-// they need it, every PaintEvery milliseconds; the clock is read every CheckEvery messages.
-constexpr DWORD WaitAfter = 150;
-constexpr DWORD PaintEvery = 50;
-constexpr int CheckEvery = 32;
-
-class SearchProgress {
- public:
-  SearchProgress() : m_start(GetTickCount()), m_lastPaint(m_start) {}
-  ~SearchProgress() {
-    if (m_waiting) SetCursor(m_previousCursor);
-  }
-  SearchProgress(const SearchProgress&) = delete;
-  SearchProgress& operator=(const SearchProgress&) = delete;
-
-  void Step() {
-    if (++m_steps % CheckEvery) return;
-    const DWORD now = GetTickCount();
-    if (now - m_start < WaitAfter || now - m_lastPaint < PaintEvery) return;
-    if (!m_waiting) m_previousCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    m_waiting = true;
-    m_lastPaint = now;
-    PaintWhatNeedsIt();
-  }
-
- private:
-  // Only paint messages: input waits until the search is over, so nothing changes the
-  // list under it.
-  static void PaintWhatNeedsIt() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&msg);
-  }
-
-  DWORD m_start;
-  DWORD m_lastPaint;
-  int m_steps = 0;
-  bool m_waiting = false;
-  HCURSOR m_previousCursor = nullptr;
-};
 
 // The entry `index` selected as a click would select it: the main window shows and marks
 // it, and the viewer, once it has loaded it, selects the text's first occurrence.
