@@ -25,10 +25,14 @@ class TextPattern {
   static constexpr size_t npos = std::string_view::npos;
 
  private:
-  BYTE Key(char c) const { return m_fold[static_cast<BYTE>(c)]; }
-  bool MatchesAt(const char* at) const;
+  BYTE Key(BYTE b) const { return m_fold[b]; }
+  bool MatchesAt(const BYTE* at) const;
+  size_t FindOneByOne(const BYTE* text, size_t at, size_t last) const;
 
-  std::string m_text;                 // folded unless the case counts
-  std::array<BYTE, 256> m_fold{};     // the identity when the case counts
-  std::array<size_t, 256> m_shift{};  // how far a window may move on, by its last byte
+  std::string m_text;              // folded unless the case counts
+  std::array<BYTE, 256> m_fold{};  // the identity when the case counts
+  // The two forms each of the pattern's first and last byte takes in a text: the same
+  // byte twice where the case counts or the byte has no other case.
+  BYTE m_first[2]{};
+  BYTE m_last[2]{};
 };
