@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "viewer/copy_text.h"
 #include "viewer/selection.h"
 
 namespace {
@@ -63,12 +64,14 @@ void DragSelection(HWND hwnd, ViewerDocument* document, POINT point) {
     StopScrolling(hwnd);
 }
 
-// Also the answer to a capture taken away: the selection stays as it was dragged.
+// Also the answer to a capture taken away: the selection stays as it was dragged, and
+// what it holds is offered to other programs as the primary selection.
 void EndSelecting(HWND hwnd, ViewerDocument* document) {
   StopScrolling(hwnd);
   if (!document->selection.dragging) return;
   document->selection.dragging = 0;
   if (GetCapture() == hwnd) ReleaseCapture();
+  OfferSelection(hwnd, document);
 }
 
 // A line a tick, and a line more for every line's height the pointer is further away.

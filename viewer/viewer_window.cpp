@@ -4,6 +4,7 @@
 #include "viewer/viewer_window.h"
 
 #include "common/common.h"
+#include "viewer/copy_text.h"
 #include "viewer/find_in_pane.h"
 #include "viewer/layout.h"
 #include "viewer/load_message.h"
@@ -209,6 +210,7 @@ LRESULT CALLBACK ViewerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       return 0;
     case XRM_GETVIEWFLAGS: return document ? static_cast<LRESULT>(document->flags) : 0;
     case XRM_SHOWMESSAGE: ShowMessageFile(hwnd, reinterpret_cast<LPCSTR>(lParam)); return 0;
+    case XRM_COPYSELECTION: return document ? CopySelection(hwnd, document) : FALSE;
     case XRM_FINDTEXT:
       return document ? FindInPane(hwnd, document, reinterpret_cast<const FindRequest*>(lParam), wParam) : FALSE;
     default: break;
