@@ -28,10 +28,11 @@ static_assert(XRM_LOADFOLDER == 2029 && XRM_FILLFOLDERS == 2032 && XRM_SETVIEWFL
               XRM_SHOWMESSAGE == 2134);
 
 // ---- resources: the menu, the accelerator table and the icon are named "XR", the folder
-// dialog "MMAIL"
+// dialog "MMAIL", the dialog of a search "SUCHEN"
 
 constexpr char XrResourceName[] = "XR";
 constexpr char MmailDialogName[] = "MMAIL";
+constexpr char FindDialogName[] = "SUCHEN";  // "Suchen...", the dialog of a search
 
 // ---- command identifiers: the low word of WM_COMMAND's wParam from the menu "XR" and the
 // accelerator table "XR"; commands of the menu show their accelerator after a tab
@@ -110,6 +111,8 @@ constexpr WORD IDM_KEY_ALT_0 = 450;           // Alt + "0" to Alt + "9": IDM_KEY
 // main window hands that command on to the panel as a click of the box.
 constexpr WORD IDC_HEADER_CHECKBOX = IDM_VIEW_HEADER;
 constexpr WORD IDC_MMAIL_FOLDERS = 101;       // the folder list of the dialog "MMAIL"
+constexpr WORD IDC_FIND_TEXT = 1201;          // the dialog "SUCHEN": the text to find
+constexpr WORD IDC_FIND_MATCH_CASE = 1202;    // and "Groß-/Kleinschreibung beachten"
 
 // ---- the viewer's display switches. Bits without a meaning are kept and reported back.
 

@@ -38,4 +38,6 @@ void SetInitialCheckMarks(SessionRecord* session);
 // viewer shows, then in the following messages of the list; `owner` owns the message box
 // that says the text was not found.
 void FindNext(HWND mainWindow, SessionRecord* session, HWND owner);
+// The dialog "Suchen" (find_dialog.cpp), open until it is cancelled.
+void ShowFindDialog(HWND mainWindow, SessionRecord* session);
 void ViewFlagsChanged(SessionRecord* session, HWND sender, DWORD flags);

@@ -129,4 +129,85 @@ TEST_F(Find, TheHeaderIsSearchedWhenItShows) {
   EXPECT_GT(lines[1], lines[0]) << "then the body's";
 }
 
+// The dialog "Suchen": Ctrl+F opens it on the text field; each Enter finds the next
+// occurrence while it stays open; the case switch by Tab and Space; Escape closes it, and
+// Ctrl+G goes on with the same text; the dialog opens again with the last search.
+class FindDialog : public Find {
+ protected:
+  static std::function<void()> type(const std::string& text) {
+    return [text] {
+      for (char c : text) t::type_char(static_cast<BYTE>(c));
+    };
+  }
+  static std::function<void()> key(UINT vk, unsigned modifiers = t::none) {
+    return [=] { t::press(vk, modifiers); };
+  }
+  static std::string text_of(HWND h) {
+    char text[512] = {};
+    GetWindowTextA(h, text, sizeof text);
+    return text;
+  }
+  // What the dialog shows: its caption, its text field, whether the case counts.
+  struct Dialog {
+    std::string caption, text;
+    bool matchCase;
+    DWORD selection;  // EM_GETSEL of the text field
+  };
+  static Dialog dialog() {
+    HWND d = t::modal_window();
+    return {text_of(d), text_of(GetDlgItem(d, IDC_FIND_TEXT)),
+            SendDlgItemMessageA(d, IDC_FIND_MATCH_CASE, BM_GETCHECK, 0, 0) == BST_CHECKED,
+            static_cast<DWORD>(SendDlgItemMessageA(d, IDC_FIND_TEXT, EM_GETSEL, 0, 0))};
+  }
+};
+
+TEST_F(FindDialog, EnterFindsTheNextOccurrenceWhileTheDialogStaysOpen) {
+  message("a", "00000001", letter("Eins", "Die Bake sendet\r\nBake und BAKE\r\n", false));
+  message("a", "00000002", letter("Zwei", "Relais\r\nbake\r\n"));
+  std::vector<Seen> seen;
+  std::vector<Dialog> dialogs;
+  auto look_dialog = [&] { dialogs.push_back(dialog()); };
+  run({key('F', t::ctrl), look_dialog, type("bake"), key(VK_RETURN), look(seen), look_dialog, key(VK_RETURN),
+       look(seen), key(VK_ESCAPE), [&] { seen.push_back({list_selection(), t::modal_window() ? "open" : "closed"}); },
+       find_next(), look(seen), find_next(), look(seen), key('F', t::ctrl), look_dialog, key(VK_ESCAPE)});
+  const std::vector<Seen> expected{{0, "Bake"}, {0, "Bake"}, {0, "closed"}, {0, "BAKE"}, {1, "bake"}};
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], expected[i]) << "look " << i << ": " << seen[i].selection << " \"" << seen[i].selected << "\"";
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_EQ(dialogs[0].caption, "Suchen");
+  EXPECT_EQ(dialogs[0].text, "");
+  EXPECT_FALSE(dialogs[0].matchCase);
+  EXPECT_EQ(dialogs[1].caption, "Suchen") << "still open after finding";
+  EXPECT_EQ(dialogs[1].text, "bake");
+  EXPECT_EQ(dialogs[2].text, "bake") << "it opens with the last search";
+  EXPECT_EQ(dialogs[2].selection, MAKELONG(0, 4)) << "selected whole, so that typing replaces it";
+}
+
+TEST_F(FindDialog, TheCaseSwitchAndTheMessageBoxOverTheDialog) {
+  message("a", "00000001", letter("Eins", "bake BAKE\r\n", false));
+  message("a", "00000002", letter("Zwei", "Bake\r\n"));
+  std::vector<Seen> seen;
+  std::vector<Dialog> dialogs;
+  std::string box, owner;
+  run({key('F', t::ctrl), type("Bake"), key(VK_TAB), key(VK_SPACE), [&] { dialogs.push_back(dialog()); },
+       key(VK_RETURN), look(seen),
+       [&] { seen.push_back({list_selection(), text_of(t::modal_window())}); },  // where the search stands
+       key(VK_RETURN),
+       [&] {
+         box = box_text();
+         owner = text_of(GetWindow(t::modal_window(), GW_OWNER));
+         t::press(VK_RETURN);
+       },
+       [&] { dialogs.push_back(dialog()); }, key(VK_ESCAPE)});
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_TRUE(dialogs[0].matchCase) << "Tab to the box, Space checks it";
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], (Seen{1, "Bake"})) << "only the second message has it so";
+  EXPECT_EQ(box, "\x84" "Bake\x93 wurde nicht gefunden.");
+  EXPECT_EQ(owner, "Suchen") << "the box belongs to the dialog";
+  EXPECT_EQ(dialogs[1].caption, "Suchen") << "the dialog is still open after the box";
+  EXPECT_TRUE(dialogs[1].matchCase);
+}
+
 }  // namespace
