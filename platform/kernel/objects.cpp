@@ -28,6 +28,8 @@ FileObject* find_file(KernelObjects& objects, HANDLE handle) { return find_item<
 
 SearchObject* find_search(KernelObjects& objects, HANDLE handle) { return find_item<SearchObject>(objects, handle); }
 
+ProcessObject* find_process(KernelObjects& objects, HANDLE handle) { return find_item<ProcessObject>(objects, handle); }
+
 SearchObject* listing_search(KernelObjects& objects, std::string_view folder) {
   SearchObject* found = nullptr;
   objects.table.for_each([&](uint32_t, KernelObject& object) {

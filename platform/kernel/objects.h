@@ -49,8 +49,16 @@ struct SearchObject {
   bool opens_entries = false;
 };
 
+// A child process that CreateProcessA started, until its handle is closed.
+struct ProcessObject {
+  pid_t pid = 0;
+  bool ended = false;       // reaped: `exit_code` holds its end
+  DWORD exit_code = 0;
+  bool terminated = false;  // TerminateProcess ended it with `exit_code`
+};
+
 struct KernelObject {
-  std::variant<FileObject, SearchObject> item;
+  std::variant<FileObject, SearchObject, ProcessObject> item;
 };
 
 struct KernelObjects {
@@ -65,6 +73,10 @@ KernelObjects& kernel_objects();
 HANDLE add_object(KernelObjects& objects, KernelObject object);
 FileObject* find_file(KernelObjects& objects, HANDLE handle);
 SearchObject* find_search(KernelObjects& objects, HANDLE handle);
+ProcessObject* find_process(KernelObjects& objects, HANDLE handle);
+// A process handle being closed: a child that still runs is left running and reaped once
+// it has ended, at a later call of the process calls.
+void release_process(ProcessObject& process);
 // An open search whose pattern named its folder `folder`, or none.
 SearchObject* listing_search(KernelObjects& objects, std::string_view folder);
 

@@ -34,6 +34,8 @@ typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef DWORD* LPDWORD;
 typedef LONG* PLONG;
+typedef ULONG* PULONG;
+typedef BYTE BOOLEAN;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t ULONG_PTR;
 typedef uintptr_t UINT_PTR;
@@ -279,7 +281,13 @@ typedef struct _WIN32_FIND_DATAA {
   CHAR cAlternateFileName[14];
 } WIN32_FIND_DATAA;
 
-typedef struct _SECURITY_ATTRIBUTES SECURITY_ATTRIBUTES;
+// The layer keeps no security descriptors: CreateDirectoryA takes any given record as a
+// request for a folder of the owner's alone; the other calls pay it no attention.
+typedef struct _SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES;
 
 // Only LockFileEx and UnlockFileEx take one here, for the offset of the range; the
 // file calls that would read or write at an offset refuse it.
@@ -1099,6 +1107,84 @@ int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 int WINAPI lstrlenA(LPCSTR s);
 
+// Processes, the user's account and local time: what a composer needs to hand a message to
+// the system's mail command, to name its sender and to date it.
+typedef struct _STARTUPINFOA {
+  DWORD cb;
+  LPSTR lpReserved;
+  LPSTR lpDesktop;
+  LPSTR lpTitle;
+  DWORD dwX, dwY, dwXSize, dwYSize, dwXCountChars, dwYCountChars, dwFillAttribute;
+  DWORD dwFlags;
+  WORD wShowWindow;
+  WORD cbReserved2;
+  BYTE* lpReserved2;
+  HANDLE hStdInput;
+  HANDLE hStdOutput;
+  HANDLE hStdError;
+} STARTUPINFOA, *LPSTARTUPINFOA;
+
+typedef struct _PROCESS_INFORMATION {
+  HANDLE hProcess;
+  HANDLE hThread;
+  DWORD dwProcessId;
+  DWORD dwThreadId;
+} PROCESS_INFORMATION, *LPPROCESS_INFORMATION;
+
+typedef struct _SYSTEMTIME {
+  WORD wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
+} SYSTEMTIME, *LPSYSTEMTIME;
+
+typedef enum { NameDisplay = 3 } EXTENDED_NAME_FORMAT;
+
+#define STARTF_USESTDHANDLES 0x100
+#define INFINITE 0xFFFFFFFFu
+#define WAIT_OBJECT_0 0x0u
+#define WAIT_TIMEOUT 0x102u
+#define WAIT_FAILED 0xFFFFFFFFu
+#define STILL_ACTIVE 259
+#define ERROR_BAD_EXE_FORMAT 193
+#define ERROR_MORE_DATA 234
+#define ERROR_NONE_MAPPED 1332
+
+// Starts a program. Without `applicationName` the program is the first word of
+// `commandLine` (up to a blank, or between double quotes), looked up in PATH when it holds
+// no separator. The arguments are split as the platform's C run-time splits them: blanks
+// and tabs separate, double quotes group, 2n backslashes before a quote stand for n and
+// the quote groups, 2n+1 for n and a literal quote, "" inside a group is a literal quote.
+// No shell is involved. The child gets the environment (or `environment`, a block of
+// NUL-terminated "NAME=value" texts ending in an empty one) and the folder (or
+// `currentDirectory`). With STARTF_USESTDHANDLES and `inheritHandles`, the three standard
+// handles of `startup` become the child's standard input, output and error; a standard
+// handle that is not given is the null device, and no other handle reaches the child.
+// `processInformation->hThread` is null: the layer has no thread objects. FALSE with
+// ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED or ERROR_BAD_EXE_FORMAT when the program
+// cannot be started.
+BOOL WINAPI CreateProcessA(LPCSTR applicationName, LPSTR commandLine, SECURITY_ATTRIBUTES* processAttributes,
+                           SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                           LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startup,
+                           LPPROCESS_INFORMATION processInformation);
+// For a process handle: WAIT_OBJECT_0 once the process has ended, WAIT_TIMEOUT after
+// `milliseconds` (INFINITE: no limit), WAIT_FAILED for another handle.
+DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
+// STILL_ACTIVE while it runs; then its exit status, the code TerminateProcess gave, or,
+// for a process another signal ended, 128 and the signal's number.
+BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+BOOL WINAPI TerminateProcess(HANDLE process, UINT exitCode);
+
+// The login name of the process's user, with its NUL; `size` in and out in characters,
+// the NUL included (ERROR_INSUFFICIENT_BUFFER and the size needed when it does not fit).
+BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size);
+// NameDisplay: the user's full name from the account (its comment field up to the first
+// comma, "&" standing for the login name with a capital), in Windows-1252. `size` out
+// without the NUL on success; ERROR_MORE_DATA and the size needed with it when it does not
+// fit; ERROR_NONE_MAPPED when the account names none.
+BOOLEAN WINAPI GetUserNameExA(EXTENDED_NAME_FORMAT format, LPSTR buffer, PULONG size);
+
+// The local time of `utc` under the zone's rules in force now, as the platform converts.
+BOOL WINAPI FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local);
+BOOL WINAPI FileTimeToSystemTime(const FILETIME* time, LPSYSTEMTIME system);
+
 // ---------------------------------------------------------------- 8 window calls
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wc);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
@@ -1330,5 +1416,11 @@ BOOL WINAPI XrSetPrimaryText(HWND owner, const char* text, size_t len);
 // The primary selection the layer offers, as given (0 and nothing copied when none);
 // copies at most size - 1 bytes and a terminating zero, and returns the whole length.
 size_t WINAPI XrGetPrimaryText(char* buffer, size_t size);
+
+
+// The host's mail name, as mail programs on this system take it for a sender's domain: the
+// first line of the system's mail name file, else the host name. Copies at most size - 1
+// bytes and a NUL; returns the whole length (0 when there is none).
+size_t WINAPI XrGetMailName(char* buffer, size_t size);
 
 }  // extern "C"
