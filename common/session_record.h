@@ -31,6 +31,7 @@ struct SessionRecord {
   int32_t checkMarks;         // setting "Q"
   WINDOWPLACEMENT placement;
   LOGFONTA logFont;
+  FindRequest find;           // the last search, for the next one
 
   // Beyond those, what the session's windows keep while it runs, so that no pane needs a
   // global of its own: the platform's procedures of the two controls whose procedures the
