@@ -73,19 +73,19 @@ void sync_path(const std::string& path, int flags) {
 class LaterFiles {
  public:
   ~LaterFiles() { flush(); }
-  void add(const std::string& path) { paths_.insert(path); }
+  void add(const std::string& path) { m_paths.insert(path); }
   void flush() {
     std::set<std::string> folders;
-    for (const std::string& p : paths_) {
+    for (const std::string& p : m_paths) {
       sync_path(p, O_RDONLY);
       folders.insert(std::string(folder_of(p)));
     }
     for (const std::string& f : folders) sync_path(f, O_RDONLY | O_DIRECTORY);
-    paths_.clear();
+    m_paths.clear();
   }
 
  private:
-  std::set<std::string> paths_;
+  std::set<std::string> m_paths;
 };
 
 LaterFiles& later_files() {

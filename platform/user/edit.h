@@ -45,12 +45,12 @@ class Text {
   void configure(const Metrics* metrics, bool multiline, int wrap_width);
   void assign(std::string_view text);
   void replace(size_t from, size_t to, std::string_view with);
-  const std::string& str() const { return text_; }
-  size_t size() const { return text_.size(); }
-  size_t line_count() const { return lines_.size(); }
-  const Line& line(size_t i) const { return lines_[i]; }
+  const std::string& str() const { return m_text; }
+  size_t size() const { return m_text.size(); }
+  size_t line_count() const { return m_lines.size(); }
+  const Line& line(size_t i) const { return m_lines[i]; }
   size_t line_of(size_t pos) const;  // the line a position lies on (a line's end counts to it)
-  std::string_view line_text(size_t i) const { return std::string_view(text_).substr(lines_[i].start, lines_[i].length); }
+  std::string_view line_text(size_t i) const { return std::string_view(m_text).substr(m_lines[i].start, m_lines[i].length); }
   int widest() const;                // pixels, for the horizontal scroll range
   void relayout();
 
@@ -59,11 +59,11 @@ class Text {
   // line start, or to the end; appended to `out`. Returns where the old lines resume.
   void layout_from(size_t start, std::vector<Line>& out, size_t stop_after) const;
 
-  std::string text_;
-  std::vector<Line> lines_{Line{}};
-  const Metrics* metrics_ = nullptr;
-  bool multiline_ = false;
-  int wrap_width_ = 0;
+  std::string m_text;
+  std::vector<Line> m_lines{Line{}};
+  const Metrics* m_metrics = nullptr;
+  bool m_multiline = false;
+  int m_wrap_width = 0;
 };
 
 // ---------------------------------------------------------------- the record

@@ -29,19 +29,19 @@ size_t hard_end(const std::string& t, size_t from) {
 }  // namespace
 
 void Text::configure(const Metrics* metrics, bool multiline, int wrap_width) {
-  metrics_ = metrics;
-  multiline_ = multiline;
-  wrap_width_ = wrap_width;
+  m_metrics = metrics;
+  m_multiline = multiline;
+  m_wrap_width = wrap_width;
 }
 
 void Text::assign(std::string_view text) {
-  text_.assign(text);
+  m_text.assign(text);
   relayout();
 }
 
 void Text::relayout() {
-  lines_.clear();
-  layout_from(0, lines_, std::string::npos);
+  m_lines.clear();
+  layout_from(0, m_lines, std::string::npos);
 }
 
 // One line from `pos`; `end` is where its CR LF (or the text) ends it.
@@ -69,34 +69,34 @@ void Text::layout_from(size_t start, std::vector<Line>& out, size_t stop_after) 
   size_t pos = start;
   for (;;) {
     Line l;
-    if (!multiline_) {
-      l = Line{pos, text_.size() - pos, false};
+    if (!m_multiline) {
+      l = Line{pos, m_text.size() - pos, false};
     } else {
-      size_t end = hard_end(text_, pos);
-      l = (wrap_width_ > 0 && metrics_) ? wrapped_line(text_, pos, end, *metrics_, wrap_width_)
-                                        : Line{pos, end - pos, end < text_.size()};
+      size_t end = hard_end(m_text, pos);
+      l = (m_wrap_width > 0 && m_metrics) ? wrapped_line(m_text, pos, end, *m_metrics, m_wrap_width)
+                                        : Line{pos, end - pos, end < m_text.size()};
     }
     out.push_back(l);
     pos = l.next();
-    if (!l.hard && pos >= text_.size()) return;  // the last line
+    if (!l.hard && pos >= m_text.size()) return;  // the last line
     if (stop_after != std::string::npos && pos > stop_after) return;
   }
 }
 
 void Text::replace(size_t from, size_t to, std::string_view with) {
-  from = std::min(from, text_.size());
-  to = std::clamp(to, from, text_.size());
+  from = std::min(from, m_text.size());
+  to = std::clamp(to, from, m_text.size());
   // A word may move up to the line before, and a word broken across lines reaches back
   // one more: the layout starts two lines before the change.
   size_t first = line_of(from);
-  for (int k = 0; k < 2 && first > 0 && !lines_[first - 1].hard; ++k) --first;
-  size_t start = lines_[first].start;
+  for (int k = 0; k < 2 && first > 0 && !m_lines[first - 1].hard; ++k) --first;
+  size_t start = m_lines[first].start;
   // Old lines that start after the change keep their layout once the new layout meets
   // one of them (shifted by the change's growth).
-  auto resume = std::upper_bound(lines_.begin() + static_cast<long>(first), lines_.end(), to,
+  auto resume = std::upper_bound(m_lines.begin() + static_cast<long>(first), m_lines.end(), to,
                                  [](size_t p, const Line& l) { return p < l.start; });
   const long delta = static_cast<long>(with.size()) - static_cast<long>(to - from);
-  text_.replace(from, to - from, with);
+  m_text.replace(from, to - from, with);
   const size_t changed_end = from + with.size();
 
   std::vector<Line> fresh;
@@ -105,29 +105,29 @@ void Text::replace(size_t from, size_t to, std::string_view with) {
     layout_from(pos, fresh, pos);  // exactly one line
     const Line& l = fresh.back();
     pos = l.next();
-    if (!l.hard && pos >= text_.size()) {
-      resume = lines_.end();
+    if (!l.hard && pos >= m_text.size()) {
+      resume = m_lines.end();
       break;
     }
     if (pos < changed_end) continue;
-    while (resume != lines_.end() && static_cast<long>(resume->start) + delta < static_cast<long>(pos)) ++resume;
-    if (resume != lines_.end() && static_cast<long>(resume->start) + delta == static_cast<long>(pos)) break;
+    while (resume != m_lines.end() && static_cast<long>(resume->start) + delta < static_cast<long>(pos)) ++resume;
+    if (resume != m_lines.end() && static_cast<long>(resume->start) + delta == static_cast<long>(pos)) break;
   }
-  for (auto it = resume; it != lines_.end(); ++it) it->start = static_cast<size_t>(static_cast<long>(it->start) + delta);
-  auto erase_from = lines_.begin() + static_cast<long>(first);
-  auto at = lines_.erase(erase_from, resume);
-  lines_.insert(at, fresh.begin(), fresh.end());
+  for (auto it = resume; it != m_lines.end(); ++it) it->start = static_cast<size_t>(static_cast<long>(it->start) + delta);
+  auto erase_from = m_lines.begin() + static_cast<long>(first);
+  auto at = m_lines.erase(erase_from, resume);
+  m_lines.insert(at, fresh.begin(), fresh.end());
 }
 
 size_t Text::line_of(size_t pos) const {
-  auto it = std::upper_bound(lines_.begin(), lines_.end(), pos, [](size_t p, const Line& l) { return p < l.start; });
-  return it == lines_.begin() ? 0 : static_cast<size_t>(it - lines_.begin()) - 1;
+  auto it = std::upper_bound(m_lines.begin(), m_lines.end(), pos, [](size_t p, const Line& l) { return p < l.start; });
+  return it == m_lines.begin() ? 0 : static_cast<size_t>(it - m_lines.begin()) - 1;
 }
 
 int Text::widest() const {
-  if (!metrics_) return 0;
+  if (!m_metrics) return 0;
   int w = 0;
-  for (const Line& l : lines_) w = std::max(w, metrics_->width_of(std::string_view(text_).substr(l.start, l.length), 0));
+  for (const Line& l : m_lines) w = std::max(w, m_metrics->width_of(std::string_view(m_text).substr(l.start, l.length), 0));
   return w;
 }
 

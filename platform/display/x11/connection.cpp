@@ -99,20 +99,20 @@ std::unique_ptr<Connection> Connection::open(std::string* reason) {
     return nullptr;
   }
   std::unique_ptr<Connection> c(new Connection());
-  c->dpy_ = dpy;
-  c->screen_ = DefaultScreen(dpy);
-  c->root_ = RootWindow(dpy, c->screen_);
-  c->visual_ = DefaultVisual(dpy, c->screen_);
-  c->depth_ = DefaultDepth(dpy, c->screen_);
-  if (c->visual_->c_class != TrueColor || c->depth_ < 15) {
+  c->m_dpy = dpy;
+  c->m_screen = DefaultScreen(dpy);
+  c->m_root = RootWindow(dpy, c->m_screen);
+  c->m_visual = DefaultVisual(dpy, c->m_screen);
+  c->m_depth = DefaultDepth(dpy, c->m_screen);
+  if (c->m_visual->c_class != TrueColor || c->m_depth < 15) {
     if (reason) *reason = "the X display's default visual is not TrueColor of 15 bits or more";
     return nullptr;
   }
-  c->atoms_ = intern_all(dpy);
+  c->m_atoms = intern_all(dpy);
   std::string warning;
-  c->scale_ = Scale{choose_scale(dpy, &warning)};
+  c->m_scale = Scale{choose_scale(dpy, &warning)};
   if (!warning.empty()) std::fprintf(stderr, "platform: %s\n", warning.c_str());
-  c->shm_ = XShmQueryExtension(dpy) == True;
+  c->m_shm = XShmQueryExtension(dpy) == True;
   // Held keys repeat as presses only, so a release always means the key went up.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(dpy, True, &detectable);
@@ -120,31 +120,31 @@ std::unique_ptr<Connection> Connection::open(std::string* reason) {
 }
 
 Connection::~Connection() {
-  if (!dpy_) return;
+  if (!m_dpy) return;
   auto& v = errors().vanished;
-  v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& e) { return e.first == dpy_; }), v.end());
-  XCloseDisplay(dpy_);
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const auto& e) { return e.first == m_dpy; }), v.end());
+  XCloseDisplay(m_dpy);
 }
 
 bool Connection::window_manager_running() {
-  ::Window check = window_property(dpy_, root_, atoms_.net_supporting_wm_check);
+  ::Window check = window_property(m_dpy, m_root, m_atoms.net_supporting_wm_check);
   if (!check) return false;
   // A stale property names a window that is gone or no longer points to itself.
   bool alive = false;
   accepted([&] {
-    alive = window_property(dpy_, check, atoms_.net_supporting_wm_check) == check;
+    alive = window_property(m_dpy, check, m_atoms.net_supporting_wm_check) == check;
   });
   return alive;
 }
 
 void Connection::begin_trap() {
-  XSync(dpy_, False);
+  XSync(m_dpy, False);
   ++errors().trapping;
   errors().trapped = false;
 }
 
 bool Connection::end_trap() {
-  XSync(dpy_, False);
+  XSync(m_dpy, False);
   ErrorState& s = errors();
   --s.trapping;
   bool ok = !s.trapped;
@@ -156,7 +156,7 @@ std::vector<XID> Connection::take_vanished() {
   std::vector<XID> out;
   auto& v = errors().vanished;
   for (auto it = v.begin(); it != v.end();) {
-    if (it->first == dpy_) {
+    if (it->first == m_dpy) {
       out.push_back(it->second);
       it = v.erase(it);
     } else {

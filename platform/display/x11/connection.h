@@ -32,13 +32,13 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  ::Display* dpy() const { return dpy_; }
-  int screen() const { return screen_; }
-  ::Window root() const { return root_; }
-  Visual* visual() const { return visual_; }
-  int depth() const { return depth_; }
-  const Atoms& atoms() const { return atoms_; }
-  const Scale& scale() const { return scale_; }
+  ::Display* dpy() const { return m_dpy; }
+  int screen() const { return m_screen; }
+  ::Window root() const { return m_root; }
+  Visual* visual() const { return m_visual; }
+  int depth() const { return m_depth; }
+  const Atoms& atoms() const { return m_atoms; }
+  const Scale& scale() const { return m_scale; }
 
   // A window manager announces itself through _NET_SUPPORTING_WM_CHECK on the root
   // window; asked each time because one may start or stop while we run.
@@ -46,8 +46,8 @@ class Connection {
 
   // MIT-SHM is used while the server offers it and attaching a segment works; the first
   // failure (a server on another machine) turns it off for the connection.
-  bool shared_memory() const { return shm_; }
-  void shared_memory_failed() { shm_ = false; }
+  bool shared_memory() const { return m_shm; }
+  void shared_memory_failed() { m_shm = false; }
 
   // Runs the requests XSync-ed with errors caught instead of logged; true when the server
   // accepted them all.
@@ -70,14 +70,14 @@ class Connection {
   void begin_trap();
   bool end_trap();
 
-  ::Display* dpy_ = nullptr;
-  int screen_ = 0;
-  ::Window root_ = 0;
-  Visual* visual_ = nullptr;
-  int depth_ = 0;
-  Atoms atoms_{};
-  Scale scale_;
-  bool shm_ = false;
+  ::Display* m_dpy = nullptr;
+  int m_screen = 0;
+  ::Window m_root = 0;
+  Visual* m_visual = nullptr;
+  int m_depth = 0;
+  Atoms m_atoms{};
+  Scale m_scale;
+  bool m_shm = false;
 };
 
 }  // namespace platform::x11

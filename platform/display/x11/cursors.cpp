@@ -25,7 +25,7 @@ int font_shape(uintptr_t idc) {
 }  // namespace
 
 Cursors::~Cursors() {
-  for (auto& [key, cursor] : made_) XFreeCursor(c_.dpy(), cursor);
+  for (auto& [key, cursor] : m_made) XFreeCursor(m_connection.dpy(), cursor);
 }
 
 Cursor Cursors::get(HCURSOR cursor) {
@@ -35,23 +35,23 @@ Cursor Cursors::get(HCURSOR cursor) {
   int shape = font_shape(handle - kSystemCursorBase);
   if (shape < 0) return None;
   auto key = static_cast<unsigned>(handle);
-  auto it = made_.find(key);
-  if (it != made_.end()) return it->second;
-  Cursor made = XCreateFontCursor(c_.dpy(), static_cast<unsigned>(shape));
-  made_[key] = made;
+  auto it = m_made.find(key);
+  if (it != m_made.end()) return it->second;
+  Cursor made = XCreateFontCursor(m_connection.dpy(), static_cast<unsigned>(shape));
+  m_made[key] = made;
   return made;
 }
 
 // An empty 1 x 1 bitmap as both shape and mask shows nothing.
 Cursor Cursors::blank() {
-  auto it = made_.find(kNoCursor);
-  if (it != made_.end()) return it->second;
+  auto it = m_made.find(kNoCursor);
+  if (it != m_made.end()) return it->second;
   static const char bits[1] = {0};
-  Pixmap empty = XCreateBitmapFromData(c_.dpy(), c_.root(), bits, 1, 1);
+  Pixmap empty = XCreateBitmapFromData(m_connection.dpy(), m_connection.root(), bits, 1, 1);
   XColor black{};
-  Cursor made = XCreatePixmapCursor(c_.dpy(), empty, empty, &black, &black, 0, 0);
-  XFreePixmap(c_.dpy(), empty);
-  made_[kNoCursor] = made;
+  Cursor made = XCreatePixmapCursor(m_connection.dpy(), empty, empty, &black, &black, 0, 0);
+  XFreePixmap(m_connection.dpy(), empty);
+  m_made[kNoCursor] = made;
   return made;
 }
 

@@ -13,7 +13,7 @@ namespace platform::x11 {
 
 class Cursors {
  public:
-  explicit Cursors(Connection& c) : c_(c) {}
+  explicit Cursors(Connection& c) : m_connection(c) {}
   ~Cursors();
   Cursors(const Cursors&) = delete;
   Cursors& operator=(const Cursors&) = delete;
@@ -24,8 +24,8 @@ class Cursors {
  private:
   Cursor blank();
 
-  Connection& c_;
-  std::map<unsigned, Cursor> made_;
+  Connection& m_connection;
+  std::map<unsigned, Cursor> m_made;
 };
 
 }  // namespace platform::x11

@@ -26,7 +26,7 @@ RECT unite(const RECT& a, const RECT& b) {
 // ---------------------------------------------------------------- dispatch
 
 void X11Display::convert_pending() {
-  ::Display* d = c_->dpy();
+  ::Display* d = m_connection->dpy();
   while (XEventsQueued(d, QueuedAlready) > 0) {
     XEvent e;
     XNextEvent(d, &e);
@@ -63,27 +63,27 @@ void X11Display::handle(XEvent& e) {
       if (NativeWindow* w = find(e.xdestroywindow.window)) w->gone = true;
       break;
     case FocusIn:
-      input_method_->focus(e.xfocus.window, true);
+      m_input_method->focus(e.xfocus.window, true);
       on_focus_in(e.xfocus);
       break;
     case FocusOut: on_focus_out(e.xfocus); break;
     case ClientMessage: on_client_message(e.xclient); break;
     case PropertyNotify:
-      if (!selections_->handle(e)) on_property(e.xproperty);
+      if (!m_selections->handle(e)) on_property(e.xproperty);
       break;
     case SelectionRequest:
     case SelectionClear:
-    case SelectionNotify: selections_->handle(e); break;
+    case SelectionNotify: m_selections->handle(e); break;
     case MappingNotify:
       if (e.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&e.xmapping);
-      if (e.xmapping.request == MappingModifier) keyboard_.modifiers_changed();
+      if (e.xmapping.request == MappingModifier) m_keyboard.modifiers_changed();
       break;
     default: break;
   }
 }
 
 void X11Display::forget_vanished() {
-  for (XID id : c_->take_vanished())
+  for (XID id : m_connection->take_vanished())
     if (NativeWindow* w = find(static_cast<::Window>(id))) w->gone = true;
 }
 
@@ -92,22 +92,22 @@ void X11Display::forget_vanished() {
 // An event's modifier state is the server's: a modifier it shows released is released,
 // also when its release went to a window manager's grab.
 void X11Display::follow_modifiers(unsigned state) {
-  for (const input::Event& up : keyboard_.follow_modifiers(c_->dpy(), state)) input::push(up);
+  for (const input::Event& up : m_keyboard.follow_modifiers(m_connection->dpy(), state)) input::push(up);
 }
 
 void X11Display::on_key(XKeyEvent& e) {
-  c_->last_time = e.time;
+  m_connection->last_time = e.time;
   follow_modifiers(e.state);
   input::Event key;
   Composed composed;
-  bool by_method = e.type == KeyPress && input_method_->lookup(e, &composed.symbol, &composed.text);
-  if (keyboard_.translate(e, &key, by_method ? &composed : nullptr)) input::push(key);
+  bool by_method = e.type == KeyPress && m_input_method->lookup(e, &composed.symbol, &composed.text);
+  if (m_keyboard.translate(e, &key, by_method ? &composed : nullptr)) input::push(key);
 }
 
 void X11Display::on_button(const XButtonEvent& e) {
   // A click is hit-tested on the layer's rectangles: moves before it must be known first.
   settle_states();
-  c_->last_time = e.time;
+  m_connection->last_time = e.time;
   follow_modifiers(e.state);
   bool press = e.type == ButtonPress;
   // Handed on to another program: the layer still hears of a press, so that an open
@@ -135,7 +135,7 @@ void X11Display::on_button(const XButtonEvent& e) {
 
 void X11Display::on_motion(const XMotionEvent& e) {
   // Only the latest of a run of motions matters.
-  ::Display* d = c_->dpy();
+  ::Display* d = m_connection->dpy();
   if (XEventsQueued(d, QueuedAlready) > 0) {
     XEvent next;
     XPeekEvent(d, &next);
@@ -168,9 +168,9 @@ void X11Display::on_configure(const XConfigureEvent& e) {
   Geometry g{e.x, e.y, e.width, e.height};
   // A real event of a window inside a window manager's frame is relative to the frame;
   // the manager's synthetic ones are in root coordinates.
-  if (!e.send_event && w->parent && w->parent != c_->root()) {
+  if (!e.send_event && w->parent && w->parent != m_connection->root()) {
     ::Window child = 0;
-    if (!XTranslateCoordinates(c_->dpy(), w->id, c_->root(), 0, 0, &g.x, &g.y, &child)) return;
+    if (!XTranslateCoordinates(m_connection->dpy(), w->id, m_connection->root(), 0, 0, &g.x, &g.y, &child)) return;
   }
   auto echo = std::find(w->requested.begin(), w->requested.end(), g);
   if (echo != w->requested.end()) {
@@ -186,7 +186,7 @@ void X11Display::on_configure(const XConfigureEvent& e) {
 
 void X11Display::on_client_message(const XClientMessageEvent& e) {
   NativeWindow* w = find(e.window);
-  const Atoms& a = c_->atoms();
+  const Atoms& a = m_connection->atoms();
   if (!w || e.message_type != a.wm_protocols || e.format != 32) return;
   auto protocol = static_cast<Atom>(e.data.l[0]);
   auto time = static_cast<Time>(e.data.l[1]);

@@ -38,17 +38,17 @@ void push_focus(input::Event::Kind kind, HWND hwnd) {
 void X11Display::on_focus_in(const XFocusChangeEvent& e) {
   NativeWindow* w = find(e.window);
   if (!w || e.detail == NotifyPointer) return;
-  resync_keys_ = true;
+  m_resync_keys = true;
   if (!real_focus_change(e)) return;
-  focus_ = w->id;
-  focus_moved_ = true;
+  m_focus = w->id;
+  m_focus_moved = true;
 }
 
 void X11Display::on_focus_out(const XFocusChangeEvent& e) {
   NativeWindow* w = find(e.window);
   if (!w || !real_focus_change(e)) return;
-  if (focus_ == w->id) focus_ = 0;
-  focus_moved_ = true;
+  if (m_focus == w->id) m_focus = 0;
+  m_focus_moved = true;
 }
 
 // A window manager offers the focus: we take it with the offer's time. A window that a
@@ -56,48 +56,48 @@ void X11Display::on_focus_out(const XFocusChangeEvent& e) {
 // modal window, as a click on the disabled window would.
 void X11Display::on_take_focus(NativeWindow& w, Time time) {
   if (w.gone || !w.takes_focus) return;
-  if (time != CurrentTime) c_->last_time = time;
-  XSetInputFocus(c_->dpy(), w.id, RevertToParent, time);
+  if (time != CurrentTime) m_connection->last_time = time;
+  XSetInputFocus(m_connection->dpy(), w.id, RevertToParent, time);
 }
 
 void X11Display::settle_focus() {
   // Only a change of the server's focus says anything new; the focus we know of may still
   // be the one before our latest request.
-  if (focus_moved_) settle_activation();
-  focus_moved_ = false;
+  if (m_focus_moved) settle_activation();
+  m_focus_moved = false;
   // After the activation, so that the releases of keys let go elsewhere reach the focus.
   // Only while ours has the focus: a focus that left in the same batch reads them when
   // it comes back.
-  if (resync_keys_ && focus_)
-    for (const input::Event& k : keyboard_.resync(c_->dpy())) input::push(k);
-  resync_keys_ = false;
+  if (m_resync_keys && m_focus)
+    for (const input::Event& k : m_keyboard.resync(m_connection->dpy())) input::push(k);
+  m_resync_keys = false;
 }
 
 void X11Display::settle_activation() {
   DWORD now = GetTickCount();
-  while (!focus_requests_.empty() && now - focus_requests_.front().asked > kRequestLife) focus_requests_.pop_front();
+  while (!m_focus_requests.empty() && now - m_focus_requests.front().asked > kRequestLife) m_focus_requests.pop_front();
   // The newest of our requests for the window that has the focus now: the answer to it,
   // and to every older one.
-  auto answered = std::find_if(focus_requests_.rbegin(), focus_requests_.rend(),
-                               [&](const FocusRequest& r) { return r.id == focus_; });
-  if (focus_ && answered != focus_requests_.rend()) {
-    focus_requests_.erase(focus_requests_.begin(), answered.base());
+  auto answered = std::find_if(m_focus_requests.rbegin(), m_focus_requests.rend(),
+                               [&](const FocusRequest& r) { return r.id == m_focus; });
+  if (m_focus && answered != m_focus_requests.rend()) {
+    m_focus_requests.erase(m_focus_requests.begin(), answered.base());
     return;
   }
-  if (focus_ == layer_active_) return;
-  if (!focus_) {
+  if (m_focus == m_layer_active) return;
+  if (!m_focus) {
     // On its way to one of our windows while a request of ours is pending; else another
     // program has the keyboard now.
-    if (!focus_requests_.empty()) return;
-    NativeWindow* left = find(layer_active_);
-    layer_active_ = 0;
+    if (!m_focus_requests.empty()) return;
+    NativeWindow* left = find(m_layer_active);
+    m_layer_active = 0;
     if (left) push_focus(input::Event::focus_out, left->hwnd);
     return;
   }
   // The window manager or the user moved the focus to one of our windows.
-  focus_requests_.clear();
-  layer_active_ = focus_;
-  if (NativeWindow* w = find(focus_)) push_focus(input::Event::focus_in, w->hwnd);
+  m_focus_requests.clear();
+  m_layer_active = m_focus;
+  if (NativeWindow* w = find(m_focus)) push_focus(input::Event::focus_in, w->hwnd);
 }
 
 // The layer activated a window. What the display itself reported, or asked for last,
@@ -105,40 +105,40 @@ void X11Display::settle_activation() {
 void X11Display::set_focus(HWND top) {
   NativeWindow* w = find(top);
   if (!w || w->gone || !w->mapped) return;
-  bool managed = !w->override_redirect && c_->window_manager_running();
-  if (w->id == layer_active_ || (w->id == focus_ && focus_requests_.empty())) {
-    layer_active_ = w->id;
+  bool managed = !w->override_redirect && m_connection->window_manager_running();
+  if (w->id == m_layer_active || (w->id == m_focus && m_focus_requests.empty())) {
+    m_layer_active = w->id;
     // Without a manager the layer's z-order is the server's.
-    if (!managed) XRaiseWindow(c_->dpy(), w->id);
+    if (!managed) XRaiseWindow(m_connection->dpy(), w->id);
     return;
   }
-  layer_active_ = w->id;
+  m_layer_active = w->id;
   ask_for_focus(*w);
 }
 
 void X11Display::ask_for_focus(NativeWindow& w) {
-  if (!w.override_redirect && c_->window_manager_running()) {
+  if (!w.override_redirect && m_connection->window_manager_running()) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w.id;
-    e.xclient.message_type = c_->atoms().net_active_window;
+    e.xclient.message_type = m_connection->atoms().net_active_window;
     e.xclient.format = 32;
     e.xclient.data.l[0] = 1;  // a normal application asks
-    e.xclient.data.l[1] = static_cast<long>(c_->last_time);
-    e.xclient.data.l[2] = static_cast<long>(focus_);  // our window that has the focus now
-    XSendEvent(c_->dpy(), c_->root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    e.xclient.data.l[1] = static_cast<long>(m_connection->last_time);
+    e.xclient.data.l[2] = static_cast<long>(m_focus);  // our window that has the focus now
+    XSendEvent(m_connection->dpy(), m_connection->root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   } else {
-    XRaiseWindow(c_->dpy(), w.id);
-    XSetInputFocus(c_->dpy(), w.id, RevertToParent, CurrentTime);
+    XRaiseWindow(m_connection->dpy(), w.id);
+    XSetInputFocus(m_connection->dpy(), w.id, RevertToParent, CurrentTime);
   }
-  focus_requests_.push_back(FocusRequest{w.id, GetTickCount()});
-  if (focus_requests_.size() > kMaxPendingRequests) focus_requests_.pop_front();
+  m_focus_requests.push_back(FocusRequest{w.id, GetTickCount()});
+  if (m_focus_requests.size() > kMaxPendingRequests) m_focus_requests.pop_front();
 }
 
 void X11Display::forget_focus_of(::Window id) {
-  std::erase_if(focus_requests_, [&](const FocusRequest& r) { return r.id == id; });
-  if (focus_ == id) focus_ = 0;
-  if (layer_active_ == id) layer_active_ = 0;
+  std::erase_if(m_focus_requests, [&](const FocusRequest& r) { return r.id == id; });
+  if (m_focus == id) m_focus = 0;
+  if (m_layer_active == id) m_layer_active = 0;
 }
 
 }  // namespace platform::x11

@@ -52,95 +52,95 @@ void StagingImage::put(::Window window, GC gc, const Surface& surface, const REC
   fill(surface, shown, origin, scale);
   int x = static_cast<int>(shown.left), y = static_cast<int>(shown.top);
   auto w = static_cast<unsigned>(shown.right - shown.left), h = static_cast<unsigned>(shown.bottom - shown.top);
-  if (shared_) {
-    XShmPutImage(c_.dpy(), window, gc, image_, x, y, x, y, w, h, False);
+  if (m_shared) {
+    XShmPutImage(m_connection.dpy(), window, gc, m_image, x, y, x, y, w, h, False);
     // The server reads the segment later; it must be done before the next fill.
-    XSync(c_.dpy(), False);
+    XSync(m_connection.dpy(), False);
   } else {
-    XPutImage(c_.dpy(), window, gc, image_, x, y, x, y, w, h);
+    XPutImage(m_connection.dpy(), window, gc, m_image, x, y, x, y, w, h);
   }
 }
 
 bool StagingImage::ensure(SIZE size) {
-  if (image_ && image_->width == size.cx && image_->height == size.cy) return true;
+  if (m_image && m_image->width == size.cx && m_image->height == size.cy) return true;
   release();
   if (size.cx <= 0 || size.cy <= 0) return false;
-  if (!(c_.shared_memory() && create_shared(size))) create_local(size);
-  return image_ != nullptr;
+  if (!(m_connection.shared_memory() && create_shared(size))) create_local(size);
+  return m_image != nullptr;
 }
 
 bool StagingImage::create_shared(SIZE size) {
-  ::Display* dpy = c_.dpy();
-  XImage* img = XShmCreateImage(dpy, c_.visual(), static_cast<unsigned>(c_.depth()), ZPixmap, nullptr, &segment_,
+  ::Display* dpy = m_connection.dpy();
+  XImage* img = XShmCreateImage(dpy, m_connection.visual(), static_cast<unsigned>(m_connection.depth()), ZPixmap, nullptr, &m_segment,
                                 static_cast<unsigned>(size.cx), static_cast<unsigned>(size.cy));
   if (!img) return false;
-  segment_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(img->bytes_per_line) * img->height, IPC_CREAT | 0600);
-  void* addr = segment_.shmid >= 0 ? shmat(segment_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+  m_segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(img->bytes_per_line) * img->height, IPC_CREAT | 0600);
+  void* addr = m_segment.shmid >= 0 ? shmat(m_segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
   bool attached = false;
   if (addr != reinterpret_cast<void*>(-1)) {
-    segment_.shmaddr = img->data = static_cast<char*>(addr);
-    segment_.readOnly = False;
-    attached = c_.accepted([&] { XShmAttach(dpy, &segment_); });
+    m_segment.shmaddr = img->data = static_cast<char*>(addr);
+    m_segment.readOnly = False;
+    attached = m_connection.accepted([&] { XShmAttach(dpy, &m_segment); });
   }
   // Marked for removal at once, so the segment goes away with the last user even when
   // the process ends abruptly.
-  if (segment_.shmid >= 0) shmctl(segment_.shmid, IPC_RMID, nullptr);
+  if (m_segment.shmid >= 0) shmctl(m_segment.shmid, IPC_RMID, nullptr);
   if (!attached) {
     if (addr != reinterpret_cast<void*>(-1)) shmdt(addr);
     img->data = nullptr;
     XDestroyImage(img);
-    segment_ = XShmSegmentInfo{};
-    c_.shared_memory_failed();
+    m_segment = XShmSegmentInfo{};
+    m_connection.shared_memory_failed();
     return false;
   }
-  image_ = img;
-  shared_ = true;
+  m_image = img;
+  m_shared = true;
   return true;
 }
 
 void StagingImage::create_local(SIZE size) {
-  ::Display* dpy = c_.dpy();
-  XImage* img = XCreateImage(dpy, c_.visual(), static_cast<unsigned>(c_.depth()), ZPixmap, 0, nullptr,
+  ::Display* dpy = m_connection.dpy();
+  XImage* img = XCreateImage(dpy, m_connection.visual(), static_cast<unsigned>(m_connection.depth()), ZPixmap, 0, nullptr,
                              static_cast<unsigned>(size.cx), static_cast<unsigned>(size.cy), 32, 0);
   if (!img) return;
-  local_.assign(static_cast<size_t>(img->bytes_per_line) * img->height, 0);
-  img->data = local_.data();
-  image_ = img;
+  m_local.assign(static_cast<size_t>(img->bytes_per_line) * img->height, 0);
+  img->data = m_local.data();
+  m_image = img;
 }
 
 void StagingImage::fill(const Surface& surface, const RECT& on_screen, POINT origin, const Scale& scale) {
-  bool direct = same_format(image_);
+  bool direct = same_format(m_image);
   const int n = scale.n;
   for (LONG iy = on_screen.top; iy < on_screen.bottom; ++iy) {
     const uint32_t* row = surface.pixels.data() + static_cast<size_t>(origin.y + iy / n) * surface.width + origin.x;
     if (direct && n == 1) {
-      char* dst = image_->data + static_cast<size_t>(iy) * image_->bytes_per_line + static_cast<size_t>(on_screen.left) * 4;
+      char* dst = m_image->data + static_cast<size_t>(iy) * m_image->bytes_per_line + static_cast<size_t>(on_screen.left) * 4;
       std::memcpy(dst, row + on_screen.left, static_cast<size_t>(on_screen.right - on_screen.left) * 4);
       continue;
     }
     if (direct) {
-      auto* dst = reinterpret_cast<uint32_t*>(image_->data + static_cast<size_t>(iy) * image_->bytes_per_line);
+      auto* dst = reinterpret_cast<uint32_t*>(m_image->data + static_cast<size_t>(iy) * m_image->bytes_per_line);
       for (LONG ix = on_screen.left; ix < on_screen.right; ++ix) dst[ix] = row[ix / n];
       continue;
     }
     for (LONG ix = on_screen.left; ix < on_screen.right; ++ix)
-      XPutPixel(image_, static_cast<int>(ix), static_cast<int>(iy), server_pixel(image_, row[ix / n]));
+      XPutPixel(m_image, static_cast<int>(ix), static_cast<int>(iy), server_pixel(m_image, row[ix / n]));
   }
 }
 
 void StagingImage::release() {
-  if (!image_) return;
-  if (shared_) {
-    XShmDetach(c_.dpy(), &segment_);
-    shmdt(segment_.shmaddr);
-    segment_ = XShmSegmentInfo{};
+  if (!m_image) return;
+  if (m_shared) {
+    XShmDetach(m_connection.dpy(), &m_segment);
+    shmdt(m_segment.shmaddr);
+    m_segment = XShmSegmentInfo{};
   }
-  image_->data = nullptr;  // the memory is ours, not Xlib's
-  XDestroyImage(image_);
-  image_ = nullptr;
-  shared_ = false;
-  local_.clear();
-  local_.shrink_to_fit();
+  m_image->data = nullptr;  // the memory is ours, not Xlib's
+  XDestroyImage(m_image);
+  m_image = nullptr;
+  m_shared = false;
+  m_local.clear();
+  m_local.shrink_to_fit();
 }
 
 }  // namespace platform::x11

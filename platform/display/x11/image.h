@@ -16,7 +16,7 @@ namespace platform::x11 {
 
 class StagingImage {
  public:
-  explicit StagingImage(Connection& c) : c_(c) {}
+  explicit StagingImage(Connection& c) : m_connection(c) {}
   ~StagingImage() { release(); }
   StagingImage(const StagingImage&) = delete;
   StagingImage& operator=(const StagingImage&) = delete;
@@ -34,11 +34,11 @@ class StagingImage {
   void fill(const Surface& surface, const RECT& on_screen, POINT origin, const Scale& scale);
   void release();
 
-  Connection& c_;
-  XImage* image_ = nullptr;
-  bool shared_ = false;
-  XShmSegmentInfo segment_{};
-  std::vector<char> local_;
+  Connection& m_connection;
+  XImage* m_image = nullptr;
+  bool m_shared = false;
+  XShmSegmentInfo m_segment{};
+  std::vector<char> m_local;
 };
 
 }  // namespace platform::x11

@@ -28,31 +28,31 @@ XIM open_method(::Display* dpy) {
 
 }  // namespace
 
-InputMethod::InputMethod(::Display* dpy) : im_(open_method(dpy)) {}
+InputMethod::InputMethod(::Display* dpy) : m_im(open_method(dpy)) {}
 
 InputMethod::~InputMethod() {
-  for (auto& [w, ic] : contexts_) XDestroyIC(ic);
-  contexts_.clear();
-  if (im_) XCloseIM(im_);
+  for (auto& [w, ic] : m_contexts) XDestroyIC(ic);
+  m_contexts.clear();
+  if (m_im) XCloseIM(m_im);
 }
 
 void InputMethod::add_window(::Window w) {
-  if (!im_ || contexts_.count(w)) return;
-  XIC ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w, XNFocusWindow, w,
+  if (!m_im || m_contexts.count(w)) return;
+  XIC ic = XCreateIC(m_im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w, XNFocusWindow, w,
                      nullptr);
-  if (ic) contexts_[w] = ic;
+  if (ic) m_contexts[w] = ic;
 }
 
 void InputMethod::remove_window(::Window w) {
-  auto it = contexts_.find(w);
-  if (it == contexts_.end()) return;
+  auto it = m_contexts.find(w);
+  if (it == m_contexts.end()) return;
   XDestroyIC(it->second);
-  contexts_.erase(it);
+  m_contexts.erase(it);
 }
 
 void InputMethod::focus(::Window w, bool in) {
-  auto it = contexts_.find(w);
-  if (it == contexts_.end()) return;
+  auto it = m_contexts.find(w);
+  if (it == m_contexts.end()) return;
   if (in)
     XSetICFocus(it->second);
   else
@@ -60,8 +60,8 @@ void InputMethod::focus(::Window w, bool in) {
 }
 
 bool InputMethod::lookup(XKeyEvent& key, KeySym* symbol, std::string* text) {
-  auto it = contexts_.find(key.window);
-  if (it == contexts_.end() || key.type != KeyPress) return false;
+  auto it = m_contexts.find(key.window);
+  if (it == m_contexts.end() || key.type != KeyPress) return false;
   char buffer[64];
   Status status = 0;
   KeySym sym = NoSymbol;

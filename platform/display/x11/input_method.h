@@ -17,7 +17,7 @@ class InputMethod {
   InputMethod(const InputMethod&) = delete;
   InputMethod& operator=(const InputMethod&) = delete;
 
-  bool available() const { return im_ != nullptr; }
+  bool available() const { return m_im != nullptr; }
   void add_window(::Window w);
   void remove_window(::Window w);
   void focus(::Window w, bool in);
@@ -26,8 +26,8 @@ class InputMethod {
   bool lookup(XKeyEvent& key, KeySym* symbol, std::string* text);
 
  private:
-  XIM im_ = nullptr;
-  std::map<::Window, XIC> contexts_;
+  XIM m_im = nullptr;
+  std::map<::Window, XIC> m_contexts;
 };
 
 }  // namespace platform::x11

@@ -248,12 +248,12 @@ bool Keyboard::translate(XKeyEvent& key, input::Event* out, const Composed* comp
   e.scan = key.keycode >= 8 ? (key.keycode - 8) & 0xFF : 0;
   e.has_char = true;
   e.time = static_cast<DWORD>(key.time);
-  auto held = down_.find(key.keycode);
+  auto held = m_down.find(key.keycode);
   if (!press) {
-    if (held == down_.end()) return false;  // its press went elsewhere
+    if (held == m_down.end()) return false;  // its press went elsewhere
     e.vk = held->second.vk;
     e.extended = held->second.extended;
-    down_.erase(held);
+    m_down.erase(held);
     *out = e;
     return true;
   }
@@ -265,8 +265,8 @@ bool Keyboard::translate(XKeyEvent& key, input::Event* out, const Composed* comp
   e.extended = is_extended(symbol);
   e.ch = ch;
   // The layer flips its Caps Lock toggle on a press of a key not yet down.
-  if (e.vk == VK_CAPITAL && held == down_.end()) caps_ = !caps_;
-  down_[key.keycode] = Down{e.vk, e.extended};
+  if (e.vk == VK_CAPITAL && held == m_down.end()) m_caps = !m_caps;
+  m_down[key.keycode] = Down{e.vk, e.extended};
   *out = e;
   return true;
 }
@@ -285,19 +285,19 @@ std::vector<input::Event> Keyboard::resync(::Display* dpy) {
   std::vector<input::Event> out;
   char keys[32] = {};
   XQueryKeymap(dpy, keys);
-  for (auto it = down_.begin(); it != down_.end();) {
+  for (auto it = m_down.begin(); it != m_down.end();) {
     unsigned code = it->first;
     if (code < 256 && (keys[code / 8] & (1 << (code % 8)))) {
       ++it;
       continue;
     }
     out.push_back(release_of(code, it->second));
-    it = down_.erase(it);
+    it = m_down.erase(it);
   }
   XkbStateRec state{};
   if (XkbGetState(dpy, XkbUseCoreKbd, &state) == Success) {
     bool locked = (state.locked_mods & LockMask) != 0;
-    if (locked != caps_) {
+    if (locked != m_caps) {
       input::Event press;
       press.kind = input::Event::key_down;
       press.vk = VK_CAPITAL;
@@ -305,39 +305,39 @@ std::vector<input::Event> Keyboard::resync(::Display* dpy) {
       out.push_back(press);
       press.kind = input::Event::key_up;
       out.push_back(press);
-      caps_ = locked;
+      m_caps = locked;
     }
   }
   return out;
 }
 
 unsigned Keyboard::modifier_of(::Display* dpy, unsigned keycode) {
-  if (!modifier_map_read_) {
-    modifier_bits_.clear();
+  if (!m_modifier_map_read) {
+    m_modifier_bits.clear();
     if (XModifierKeymap* map = XGetModifierMapping(dpy)) {
       for (int mod = 0; mod < 8; ++mod)
         for (int i = 0; i < map->max_keypermod; ++i)
-          if (KeyCode code = map->modifiermap[mod * map->max_keypermod + i]) modifier_bits_[code] |= 1u << mod;
+          if (KeyCode code = map->modifiermap[mod * map->max_keypermod + i]) m_modifier_bits[code] |= 1u << mod;
       XFreeModifiermap(map);
     }
-    modifier_map_read_ = true;
+    m_modifier_map_read = true;
   }
-  auto it = modifier_bits_.find(keycode);
-  return it == modifier_bits_.end() ? 0 : it->second;
+  auto it = m_modifier_bits.find(keycode);
+  return it == m_modifier_bits.end() ? 0 : it->second;
 }
 
 // Caps Lock and Num Lock are left to resync: their bits are the locks' state, not the
 // keys' being held.
 std::vector<input::Event> Keyboard::follow_modifiers(::Display* dpy, unsigned state) {
   std::vector<input::Event> out;
-  for (auto it = down_.begin(); it != down_.end();) {
+  for (auto it = m_down.begin(); it != m_down.end();) {
     unsigned bits = it->second.vk == VK_CAPITAL || it->second.vk == VK_NUMLOCK ? 0 : modifier_of(dpy, it->first);
     if (!bits || (state & bits)) {
       ++it;
       continue;
     }
     out.push_back(release_of(it->first, it->second));
-    it = down_.erase(it);
+    it = m_down.erase(it);
   }
   return out;
 }

@@ -36,7 +36,7 @@ class Keyboard {
   // their release went to a client that held a grab, and no focus change told of it.
   std::vector<input::Event> follow_modifiers(::Display* dpy, unsigned state);
   // The server's modifier map changed (MappingNotify).
-  void modifiers_changed() { modifier_map_read_ = false; }
+  void modifiers_changed() { m_modifier_map_read = false; }
 
  private:
   struct Down {
@@ -47,10 +47,10 @@ class Keyboard {
   unsigned modifier_of(::Display* dpy, unsigned keycode);
   static input::Event release_of(unsigned keycode, const Down& d);
 
-  std::map<unsigned, Down> down_;  // by keycode
-  bool caps_ = false;              // the Caps Lock toggle as the layer counts it
-  std::map<unsigned, unsigned> modifier_bits_;  // by keycode, from the server's modifier map
-  bool modifier_map_read_ = false;
+  std::map<unsigned, Down> m_down;  // by keycode
+  bool m_caps = false;              // the Caps Lock toggle as the layer counts it
+  std::map<unsigned, unsigned> m_modifier_bits;  // by keycode, from the server's modifier map
+  bool m_modifier_map_read = false;
 };
 
 }  // namespace platform::x11

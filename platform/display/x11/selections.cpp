@@ -27,58 +27,58 @@ Atom intern(::Display* d, const char* name) { return XInternAtom(d, name, False)
 
 // ---------------------------------------------------------------- set-up
 
-Selections::Selections(Connection& c) : c_(c) {
+Selections::Selections(Connection& c) : m_connection(c) {
   ::Display* d = c.dpy();
   XSetWindowAttributes a{};
   a.event_mask = PropertyChangeMask;
-  window_ = XCreateWindow(d, c.root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
-  clipboard_ = intern(d, "CLIPBOARD");
-  primary_ = XA_PRIMARY;
-  targets_ = intern(d, "TARGETS");
-  text_ = intern(d, "TEXT");
-  incr_ = intern(d, "INCR");
-  save_targets_ = intern(d, "SAVE_TARGETS");
-  manager_ = intern(d, "CLIPBOARD_MANAGER");
-  multiple_ = intern(d, "MULTIPLE");
-  timestamp_ = intern(d, "TIMESTAMP");
-  property_ = intern(d, "_XR_SELECTION");
-  null_ = intern(d, "NULL");
+  m_window = XCreateWindow(d, c.root(), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
+  m_clipboard = intern(d, "CLIPBOARD");
+  m_primary = XA_PRIMARY;
+  m_targets = intern(d, "TARGETS");
+  m_text = intern(d, "TEXT");
+  m_incr = intern(d, "INCR");
+  m_save_targets = intern(d, "SAVE_TARGETS");
+  m_manager = intern(d, "CLIPBOARD_MANAGER");
+  m_multiple = intern(d, "MULTIPLE");
+  m_timestamp = intern(d, "TIMESTAMP");
+  m_property = intern(d, "_XR_SELECTION");
+  m_null = intern(d, "NULL");
   long units = XExtendedMaxRequestSize(d);
   if (units == 0) units = XMaxRequestSize(d);
-  piece_ = std::min(kLargestPiece, static_cast<size_t>(units) * 4 - 1024);
+  m_piece = std::min(kLargestPiece, static_cast<size_t>(units) * 4 - 1024);
 }
 
 Selections::~Selections() {
-  if (window_) XDestroyWindow(c_.dpy(), window_);
+  if (m_window) XDestroyWindow(m_connection.dpy(), m_window);
 }
 
 Selections::Offer* Selections::offer_for(Atom selection) {
-  auto it = offers_.find(selection);
-  return it == offers_.end() || !it->second.text || it->second.taken ? nullptr : &it->second;
+  auto it = m_offers.find(selection);
+  return it == m_offers.end() || !it->second.text || it->second.taken ? nullptr : &it->second;
 }
 
 // ---------------------------------------------------------------- offering
 
 void Selections::offer(Selection which, const std::optional<std::string>& cp1252) {
-  ::Display* d = c_.dpy();
+  ::Display* d = m_connection.dpy();
   Atom s = atom_of(which);
-  Offer& o = offers_[s];
-  Time now = c_.last_time;
+  Offer& o = m_offers[s];
+  Time now = m_connection.last_time;
   if (!cp1252) {
     bool ours = o.text && !o.taken;
     o = Offer{};
-    if (ours && XGetSelectionOwner(d, s) == window_) XSetSelectionOwner(d, s, None, now);
+    if (ours && XGetSelectionOwner(d, s) == m_window) XSetSelectionOwner(d, s, None, now);
     return;
   }
   o.text = cp1252;
   o.since = now;
-  XSetSelectionOwner(d, s, window_, now);
-  o.taken = XGetSelectionOwner(d, s) != window_;
+  XSetSelectionOwner(d, s, m_window, now);
+  o.taken = XGetSelectionOwner(d, s) != m_window;
 }
 
 bool Selections::taken(Selection which) const {
-  auto it = offers_.find(atom_of(which));
-  return it != offers_.end() && it->second.taken;
+  auto it = m_offers.find(atom_of(which));
+  return it != m_offers.end() && it->second.taken;
 }
 
 // ---------------------------------------------------------------- answering
@@ -87,40 +87,40 @@ bool Selections::handle(XEvent& e) {
   switch (e.type) {
     case SelectionRequest: answer(e.xselectionrequest); return true;
     case SelectionClear: {
-      auto it = offers_.find(e.xselectionclear.selection);
-      if (it != offers_.end() && e.xselectionclear.window == window_) {
+      auto it = m_offers.find(e.xselectionclear.selection);
+      if (it != m_offers.end() && e.xselectionclear.window == m_window) {
         it->second.taken = true;
         it->second.text.reset();
       }
       return true;
     }
     case PropertyNotify:
-      for (const Transfer& t : transfers_)
+      for (const Transfer& t : m_transfers)
         if (t.requestor == e.xproperty.window && t.property == e.xproperty.atom) {
           continue_transfer(e.xproperty);
           return true;
         }
-      return e.xproperty.window == window_;
+      return e.xproperty.window == m_window;
     default: return false;
   }
 }
 
 bool Selections::convert(const Offer& offer, Atom target, ::Window requestor, Atom property) {
-  ::Display* d = c_.dpy();
-  const Atoms& a = c_.atoms();
-  if (target == targets_) {
-    Atom list[] = {targets_, a.utf8_string, XA_STRING, text_, timestamp_};
+  ::Display* d = m_connection.dpy();
+  const Atoms& a = m_connection.atoms();
+  if (target == m_targets) {
+    Atom list[] = {m_targets, a.utf8_string, XA_STRING, m_text, m_timestamp};
     XChangeProperty(d, requestor, property, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(list), 5);
     return true;
   }
-  if (target == timestamp_) {
+  if (target == m_timestamp) {
     long t = static_cast<long>(offer.since);
     XChangeProperty(d, requestor, property, XA_INTEGER, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&t), 1);
     return true;
   }
   Atom type = None;
   std::string data;
-  if (target == a.utf8_string || target == text_) {
+  if (target == a.utf8_string || target == m_text) {
     type = a.utf8_string;
     data = clip::to_utf8_lf(*offer.text);
   } else if (target == XA_STRING) {
@@ -129,11 +129,11 @@ bool Selections::convert(const Offer& offer, Atom target, ::Window requestor, At
   } else {
     return false;
   }
-  if (data.size() > piece_) {
+  if (data.size() > m_piece) {
     XSelectInput(d, requestor, PropertyChangeMask);
     long size = static_cast<long>(data.size());
-    XChangeProperty(d, requestor, property, incr_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
-    transfers_.push_back(Transfer{requestor, property, type, std::move(data), 0});
+    XChangeProperty(d, requestor, property, m_incr, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
+    m_transfers.push_back(Transfer{requestor, property, type, std::move(data), 0});
     return true;
   }
   XChangeProperty(d, requestor, property, type, 8, PropModeReplace,
@@ -144,9 +144,9 @@ bool Selections::convert(const Offer& offer, Atom target, ::Window requestor, At
 // Clients of old that name no property get the answer in the target's name.
 void Selections::answer(const XSelectionRequestEvent& r) {
   Atom property = r.property == None ? r.target : r.property;
-  const Offer* o = r.owner == window_ ? offer_for(r.selection) : nullptr;
+  const Offer* o = r.owner == m_window ? offer_for(r.selection) : nullptr;
   bool converted = false;
-  bool done = o && c_.accepted([&] { converted = convert(*o, r.target, r.requestor, property); }) && converted;
+  bool done = o && m_connection.accepted([&] { converted = convert(*o, r.target, r.requestor, property); }) && converted;
   XEvent reply{};
   reply.xselection.type = SelectionNotify;
   reply.xselection.display = r.display;
@@ -155,23 +155,23 @@ void Selections::answer(const XSelectionRequestEvent& r) {
   reply.xselection.target = r.target;
   reply.xselection.property = done ? property : None;
   reply.xselection.time = r.time;
-  c_.accepted([&] { XSendEvent(c_.dpy(), r.requestor, False, 0, &reply); });
+  m_connection.accepted([&] { XSendEvent(m_connection.dpy(), r.requestor, False, 0, &reply); });
 }
 
 // The reader deleted the latest piece: the next one, then one of no bytes that ends it.
 void Selections::continue_transfer(const XPropertyEvent& p) {
   if (p.state != PropertyDelete) return;
-  auto it = std::find_if(transfers_.begin(), transfers_.end(),
+  auto it = std::find_if(m_transfers.begin(), m_transfers.end(),
                          [&](const Transfer& t) { return t.requestor == p.window && t.property == p.atom; });
-  if (it == transfers_.end()) return;
-  ::Display* d = c_.dpy();
-  size_t n = std::min(piece_, it->data.size() - it->sent);
-  bool ok = c_.accepted([&] {
+  if (it == m_transfers.end()) return;
+  ::Display* d = m_connection.dpy();
+  size_t n = std::min(m_piece, it->data.size() - it->sent);
+  bool ok = m_connection.accepted([&] {
     XChangeProperty(d, it->requestor, it->property, it->type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(it->data.data() + it->sent), static_cast<int>(n));
   });
   it->sent += n;
-  if (n == 0 || !ok) transfers_.erase(it);  // the closing piece of no bytes went out, or the reader is gone
+  if (n == 0 || !ok) m_transfers.erase(it);  // the closing piece of no bytes went out, or the reader is gone
 }
 
 // ---------------------------------------------------------------- reading
@@ -179,7 +179,7 @@ void Selections::continue_transfer(const XPropertyEvent& p) {
 // Waits for an event `done` takes, answering requests for our own selections meanwhile,
 // as a clipboard manager asks for them while we wait for it.
 bool Selections::wait_for(const std::function<bool(const XEvent&)>& done, int milliseconds, XEvent* out) {
-  ::Display* d = c_.dpy();
+  ::Display* d = m_connection.dpy();
   struct Match {
     Selections* self;
   } match{this};
@@ -190,8 +190,8 @@ bool Selections::wait_for(const std::function<bool(const XEvent&)>& done, int mi
       case SelectionRequest:
       case SelectionClear: return True;
       case PropertyNotify:
-        if (e->xproperty.window == self->window_) return True;
-        for (const Transfer& t : self->transfers_)
+        if (e->xproperty.window == self->m_window) return True;
+        for (const Transfer& t : self->m_transfers)
           if (t.requestor == e->xproperty.window) return True;
         return False;
       default: return False;
@@ -214,12 +214,12 @@ bool Selections::wait_for(const std::function<bool(const XEvent&)>& done, int mi
 }
 
 std::optional<std::string> Selections::read_property(Atom* type) {
-  ::Display* d = c_.dpy();
+  ::Display* d = m_connection.dpy();
   Atom actual = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, window_, property_, 0, LONG_MAX / 4, True, AnyPropertyType, &actual, &format, &count,
+  if (XGetWindowProperty(d, m_window, m_property, 0, LONG_MAX / 4, True, AnyPropertyType, &actual, &format, &count,
                          &after, &data) != Success)
     return std::nullopt;
   *type = actual;
@@ -231,24 +231,24 @@ std::optional<std::string> Selections::read_property(Atom* type) {
 }
 
 std::optional<std::string> Selections::foreign(Selection which) {
-  ::Display* d = c_.dpy();
+  ::Display* d = m_connection.dpy();
   Atom s = atom_of(which);
   ::Window owner = XGetSelectionOwner(d, s);
-  if (owner == None || owner == window_) return std::nullopt;
-  for (Atom target : {c_.atoms().utf8_string, static_cast<Atom>(XA_STRING)}) {
-    XDeleteProperty(d, window_, property_);
-    XConvertSelection(d, s, target, property_, window_, c_.last_time);
+  if (owner == None || owner == m_window) return std::nullopt;
+  for (Atom target : {m_connection.atoms().utf8_string, static_cast<Atom>(XA_STRING)}) {
+    XDeleteProperty(d, m_window, m_property);
+    XConvertSelection(d, s, target, m_property, m_window, m_connection.last_time);
     XEvent e;
-    auto notified = [&](const XEvent& x) { return x.type == SelectionNotify && x.xselection.requestor == window_; };
+    auto notified = [&](const XEvent& x) { return x.type == SelectionNotify && x.xselection.requestor == m_window; };
     if (!wait_for(notified, kReadTimeout, &e)) return std::nullopt;
     if (e.xselection.property == None) continue;
     Atom type = None;
     std::optional<std::string> bytes = read_property(&type);
     if (!bytes) continue;
-    if (type == incr_) {
+    if (type == m_incr) {
       std::string all;
       auto new_piece = [&](const XEvent& x) {
-        return x.type == PropertyNotify && x.xproperty.window == window_ && x.xproperty.atom == property_ &&
+        return x.type == PropertyNotify && x.xproperty.window == m_window && x.xproperty.atom == m_property &&
                x.xproperty.state == PropertyNewValue;
       };
       for (;;) {
@@ -269,15 +269,15 @@ std::optional<std::string> Selections::foreign(Selection which) {
 // The clipboard's text outlives the program in a clipboard manager, where one runs: it
 // is asked to save our targets and reads them from us before it answers.
 void Selections::hand_over_clipboard() {
-  ::Display* d = c_.dpy();
-  if (!offer_for(clipboard_) || XGetSelectionOwner(d, clipboard_) != window_) return;
-  if (XGetSelectionOwner(d, manager_) == None) return;
-  Atom saved[] = {c_.atoms().utf8_string, XA_STRING};
-  XChangeProperty(d, window_, property_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(saved), 2);
-  XConvertSelection(d, manager_, save_targets_, property_, window_, c_.last_time);
+  ::Display* d = m_connection.dpy();
+  if (!offer_for(m_clipboard) || XGetSelectionOwner(d, m_clipboard) != m_window) return;
+  if (XGetSelectionOwner(d, m_manager) == None) return;
+  Atom saved[] = {m_connection.atoms().utf8_string, XA_STRING};
+  XChangeProperty(d, m_window, m_property, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(saved), 2);
+  XConvertSelection(d, m_manager, m_save_targets, m_property, m_window, m_connection.last_time);
   XEvent e;
   auto answered = [&](const XEvent& x) {
-    return x.type == SelectionNotify && x.xselection.requestor == window_ && x.xselection.selection == manager_;
+    return x.type == SelectionNotify && x.xselection.requestor == m_window && x.xselection.selection == m_manager;
   };
   wait_for(answered, kHandOverTimeout, &e);
 }

@@ -46,7 +46,7 @@ class Selections {
     size_t sent = 0;
   };
 
-  Atom atom_of(Selection which) const { return which == Selection::clipboard ? clipboard_ : primary_; }
+  Atom atom_of(Selection which) const { return which == Selection::clipboard ? m_clipboard : m_primary; }
   Offer* offer_for(Atom selection);
   void answer(const XSelectionRequestEvent& r);
   bool convert(const Offer& offer, Atom target, ::Window requestor, Atom property);
@@ -54,13 +54,13 @@ class Selections {
   bool wait_for(const std::function<bool(const XEvent&)>& done, int milliseconds, XEvent* out);
   std::optional<std::string> read_property(Atom* type);
 
-  Connection& c_;
-  ::Window window_ = 0;
-  Atom clipboard_, primary_, targets_, text_, incr_, save_targets_, manager_, multiple_, timestamp_,
-      property_, null_;
-  std::map<Atom, Offer> offers_;
-  std::vector<Transfer> transfers_;
-  size_t piece_ = 0;  // bytes above which text goes by INCR
+  Connection& m_connection;
+  ::Window m_window = 0;
+  Atom m_clipboard, m_primary, m_targets, m_text, m_incr, m_save_targets, m_manager, m_multiple, m_timestamp,
+      m_property, m_null;
+  std::map<Atom, Offer> m_offers;
+  std::vector<Transfer> m_transfers;
+  size_t m_piece = 0;  // bytes above which text goes by INCR
 };
 
 }  // namespace platform::x11

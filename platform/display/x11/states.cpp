@@ -20,7 +20,7 @@ constexpr DWORD kMoveRun = 1000;
 
 void X11Display::on_property(const XPropertyEvent& e) {
   NativeWindow* w = find(e.window);
-  const Atoms& a = c_->atoms();
+  const Atoms& a = m_connection->atoms();
   if (!w || (e.atom != a.net_wm_state && e.atom != a.wm_state)) return;
   w->state_changed = true;
   if (static_cast<long>(e.serial - w->asked_serial) >= 0) w->answered = true;
@@ -32,25 +32,25 @@ void X11Display::ask_for_state(NativeWindow& w, const Showing& how) {
   w.state = how.state;
   w.asked_state = true;
   w.asked_state_until = GetTickCount() + kStateRequestLife;
-  w.asked_serial = NextRequest(c_->dpy());
+  w.asked_serial = NextRequest(m_connection->dpy());
   w.answered = false;
-  bool managed = c_->window_manager_running();
+  bool managed = m_connection->window_manager_running();
   switch (how.state) {
     case SW_SHOWMAXIMIZED:
       // The manager keeps the geometry a window had when it was maximised to restore it
       // to: that must be the layer's normal rectangle.
       if (managed && !w.maximized) request_geometry(w, shown_geometry(how.normal, w.margins, scale()));
-      set_maximized(*c_, w, true);
+      set_maximized(*m_connection, w, true);
       break;
     case SW_SHOWMINIMIZED:
-      if (w.mapped) XIconifyWindow(c_->dpy(), w.id, c_->screen());
+      if (w.mapped) XIconifyWindow(m_connection->dpy(), w.id, m_connection->screen());
       return;
-    default: set_maximized(*c_, w, false); break;
+    default: set_maximized(*m_connection, w, false); break;
   }
   // Before the window is shown the state is our own property: its change is no answer.
-  if (!w.mapped) w.asked_serial = NextRequest(c_->dpy());
+  if (!w.mapped) w.asked_serial = NextRequest(m_connection->dpy());
   // A minimised window comes back when it is mapped again.
-  if (w.mapped && was == SW_SHOWMINIMIZED) XMapRaised(c_->dpy(), w.id);
+  if (w.mapped && was == SW_SHOWMINIMIZED) XMapRaised(m_connection->dpy(), w.id);
 }
 
 // The manager's state of a window is read once its moves and property changes of a batch
@@ -64,7 +64,7 @@ void X11Display::ask_for_state(NativeWindow& w, const Showing& how) {
 // to.
 void X11Display::settle_states() {
   DWORD now = GetTickCount();
-  for (auto& [hwnd, wp] : windows_) {
+  for (auto& [hwnd, wp] : m_windows) {
     NativeWindow& w = *wp;
     if (!(w.moved || w.state_changed) || w.gone) continue;
     bool partly = false;
@@ -100,8 +100,8 @@ void X11Display::settle_states() {
 int X11Display::reported_state(NativeWindow& w, bool* partly) {
   *partly = false;
   if (!w.mapped || w.override_redirect) return w.state;
-  int state = managed_state(*c_, w.id);
-  *partly = state == SW_SHOWNORMAL && maximised_parts(*c_, w.id) != 0;
+  int state = managed_state(*m_connection, w.id);
+  *partly = state == SW_SHOWNORMAL && maximised_parts(*m_connection, w.id) != 0;
   return state;
 }
 
@@ -133,7 +133,7 @@ void X11Display::follow_moves(NativeWindow& w, input::Event& e, bool changed, DW
 int X11Display::next_state_check() const {
   DWORD now = GetTickCount();
   int soonest = -1;
-  for (const auto& [hwnd, w] : windows_) {
+  for (const auto& [hwnd, w] : m_windows) {
     if (!w->state_changed || !w->asked_state || w->gone) continue;
     int left = std::max(0, static_cast<int>(static_cast<int32_t>(w->asked_state_until - now))) + 1;
     if (soonest < 0 || left < soonest) soonest = left;

@@ -25,46 +25,46 @@ constexpr unsigned long kBeyondSurface = 0xC0C0C0;  // the classic face grey
 
 // ---------------------------------------------------------------- opening
 
-X11Display::X11Display(std::unique_ptr<Connection> connection) : c_(std::move(connection)), cursors_(*c_) {
-  gc_ = XCreateGC(c_->dpy(), c_->root(), 0, nullptr);
-  input_method_ = std::make_unique<InputMethod>(c_->dpy());
-  selections_ = std::make_unique<Selections>(*c_);
+X11Display::X11Display(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)), m_cursors(*m_connection) {
+  m_gc = XCreateGC(m_connection->dpy(), m_connection->root(), 0, nullptr);
+  m_input_method = std::make_unique<InputMethod>(m_connection->dpy());
+  m_selections = std::make_unique<Selections>(*m_connection);
 }
 
 X11Display::~X11Display() {
   hand_over_clipboard();
-  selections_.reset();
-  input_method_.reset();
-  if (capture_ == Capture::buttons) XUngrabButton(c_->dpy(), AnyButton, AnyModifier, c_->root());
-  if (capture_ == Capture::pointer) XUngrabPointer(c_->dpy(), CurrentTime);
-  for (auto& [hwnd, w] : windows_)
-    if (!w->gone) XDestroyWindow(c_->dpy(), w->id);
-  ids_.clear();
-  windows_.clear();
-  XFreeGC(c_->dpy(), gc_);
+  m_selections.reset();
+  m_input_method.reset();
+  if (m_capture == Capture::buttons) XUngrabButton(m_connection->dpy(), AnyButton, AnyModifier, m_connection->root());
+  if (m_capture == Capture::pointer) XUngrabPointer(m_connection->dpy(), CurrentTime);
+  for (auto& [hwnd, w] : m_windows)
+    if (!w->gone) XDestroyWindow(m_connection->dpy(), w->id);
+  m_ids.clear();
+  m_windows.clear();
+  XFreeGC(m_connection->dpy(), m_gc);
 }
 
 SIZE X11Display::desktop_size() const {
-  return SIZE{DisplayWidth(c_->dpy(), c_->screen()) / scale().n, DisplayHeight(c_->dpy(), c_->screen()) / scale().n};
+  return SIZE{DisplayWidth(m_connection->dpy(), m_connection->screen()) / scale().n, DisplayHeight(m_connection->dpy(), m_connection->screen()) / scale().n};
 }
 
 POINT X11Display::to_layer(int x_root, int y_root) const { return POINT{scale().in(x_root), scale().in(y_root)}; }
 
 NativeWindow* X11Display::find(HWND hwnd) {
-  auto it = windows_.find(hwnd);
-  return it == windows_.end() ? nullptr : it->second.get();
+  auto it = m_windows.find(hwnd);
+  return it == m_windows.end() ? nullptr : it->second.get();
 }
 
 NativeWindow* X11Display::find(::Window id) {
-  auto it = ids_.find(id);
-  return it == ids_.end() ? nullptr : it->second;
+  auto it = m_ids.find(id);
+  return it == m_ids.end() ? nullptr : it->second;
 }
 
 // ---------------------------------------------------------------- windows
 
 void X11Display::create_window(const TopLevel& top, Surface& surface) {
   if (find(top.hwnd)) destroy_window(top.hwnd);
-  auto w = std::make_unique<NativeWindow>(*c_);
+  auto w = std::make_unique<NativeWindow>(*m_connection);
   w->hwnd = top.hwnd;
   w->surface = &surface;
   w->margins = margins_of(top);
@@ -74,49 +74,49 @@ void X11Display::create_window(const TopLevel& top, Surface& surface) {
   w->takes_focus = !top.popup_menu && !(top.ex_style & WS_EX_NOACTIVATE);
   w->geometry = shown_geometry(top.rect, w->margins, scale());
   w->normal = top.rect;
-  w->parent = c_->root();
+  w->parent = m_connection->root();
 
   XSetWindowAttributes a{};
   a.background_pixmap = None;  // no flash of a background before the first picture
   a.bit_gravity = NorthWestGravity;
   a.override_redirect = top.popup_menu ? True : False;
   a.event_mask = kEventMask;
-  a.cursor = cursor_set_ ? cursors_.get(cursor_) : None;  // until the layer names one: the root's
+  a.cursor = m_cursor_set ? m_cursors.get(m_cursor) : None;  // until the layer names one: the root's
   unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask | (a.cursor ? CWCursor : 0);
   const Geometry& g = w->geometry;
-  w->id = XCreateWindow(c_->dpy(), c_->root(), g.x, g.y, static_cast<unsigned>(g.width),
+  w->id = XCreateWindow(m_connection->dpy(), m_connection->root(), g.x, g.y, static_cast<unsigned>(g.width),
                         static_cast<unsigned>(g.height), 0, CopyFromParent, InputOutput, CopyFromParent, mask, &a);
 
-  set_names(*c_, w->id, top.title);
-  set_class(*c_, w->id, top.class_name);
-  set_window_type(*c_, w->id, top);
+  set_names(*m_connection, w->id, top.title);
+  set_class(*m_connection, w->id, top.class_name);
+  set_window_type(*m_connection, w->id, top);
   if (!top.popup_menu) {
-    set_size_hints(*c_, *w);
-    set_protocols(*c_, *w);
-    set_initial_state(*c_, *w, false);
-    if (NativeWindow* owner = top.owner ? find(top.owner) : nullptr) XSetTransientForHint(c_->dpy(), w->id, owner->id);
+    set_size_hints(*m_connection, *w);
+    set_protocols(*m_connection, *w);
+    set_initial_state(*m_connection, *w, false);
+    if (NativeWindow* owner = top.owner ? find(top.owner) : nullptr) XSetTransientForHint(m_connection->dpy(), w->id, owner->id);
   }
-  if (!top.popup_menu) input_method_->add_window(w->id);
-  ids_[w->id] = w.get();
-  windows_[top.hwnd] = std::move(w);
+  if (!top.popup_menu) m_input_method->add_window(w->id);
+  m_ids[w->id] = w.get();
+  m_windows[top.hwnd] = std::move(w);
 }
 
 void X11Display::destroy_window(HWND hwnd) {
   NativeWindow* w = find(hwnd);
   if (!w) return;
   forget_focus_of(w->id);
-  input_method_->remove_window(w->id);
-  if (!w->gone) XDestroyWindow(c_->dpy(), w->id);
-  ids_.erase(w->id);
-  windows_.erase(hwnd);
+  m_input_method->remove_window(w->id);
+  if (!w->gone) XDestroyWindow(m_connection->dpy(), w->id);
+  m_ids.erase(w->id);
+  m_windows.erase(hwnd);
 }
 
 void X11Display::set_title(HWND hwnd, std::string_view title) {
-  if (NativeWindow* w = find(hwnd); w && !w->gone) set_names(*c_, w->id, title);
+  if (NativeWindow* w = find(hwnd); w && !w->gone) set_names(*m_connection, w->id, title);
 }
 
 void X11Display::set_icon(HWND hwnd, const ICONIMAGEA* icon) {
-  if (NativeWindow* w = find(hwnd); w && !w->gone) x11::set_icon(*c_, w->id, icon);
+  if (NativeWindow* w = find(hwnd); w && !w->gone) x11::set_icon(*m_connection, w->id, icon);
 }
 
 // ---------------------------------------------------------------- showing and moving
@@ -138,15 +138,15 @@ void X11Display::map(NativeWindow& w, const Showing& how) {
   bool first = !w.mapped;
   if (!w.override_redirect) {
     if (first) {
-      set_initial_state(*c_, w, how.state == SW_SHOWMINIMIZED);
+      set_initial_state(*m_connection, w, how.state == SW_SHOWMINIMIZED);
       if (!how.activate || !w.takes_focus)
-        set_user_time(*c_, w.id, 0);
-      else if (c_->last_time != CurrentTime)
-        set_user_time(*c_, w.id, c_->last_time);
+        set_user_time(*m_connection, w.id, 0);
+      else if (m_connection->last_time != CurrentTime)
+        set_user_time(*m_connection, w.id, m_connection->last_time);
     }
     ask_for_state(w, how);
   }
-  if (first) XMapRaised(c_->dpy(), w.id);
+  if (first) XMapRaised(m_connection->dpy(), w.id);
   w.mapped = true;
 }
 
@@ -155,9 +155,9 @@ void X11Display::unmap(NativeWindow& w) {
   w.mapped = false;
   // A managed window is withdrawn so that the window manager forgets it until shown again.
   if (w.override_redirect)
-    XUnmapWindow(c_->dpy(), w.id);
+    XUnmapWindow(m_connection->dpy(), w.id);
   else
-    XWithdrawWindow(c_->dpy(), w.id, c_->screen());
+    XWithdrawWindow(m_connection->dpy(), w.id, m_connection->screen());
 }
 
 // While a window manager holds a window maximised, the geometry is its own; without a
@@ -168,7 +168,7 @@ void X11Display::move_window(HWND hwnd, const RECT& rect, const RECT& client) {
   if (w->decorated)
     w->margins = Margins{client.left, client.top, (rect.right - rect.left) - client.right,
                          (rect.bottom - rect.top) - client.bottom};
-  if (w->maximized && !w->override_redirect && c_->window_manager_running()) return;
+  if (w->maximized && !w->override_redirect && m_connection->window_manager_running()) return;
   request_geometry(*w, shown_geometry(rect, w->margins, scale()));
 }
 
@@ -177,11 +177,11 @@ void X11Display::move_window(HWND hwnd, const RECT& rect, const RECT& client) {
 void X11Display::request_geometry(NativeWindow& w, const Geometry& g) {
   const Geometry& latest = w.requested.empty() ? w.geometry : w.requested.back();
   if (g == latest) return;
-  XMoveResizeWindow(c_->dpy(), w.id, g.x, g.y, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height));
+  XMoveResizeWindow(m_connection->dpy(), w.id, g.x, g.y, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height));
   w.requested.push_back(g);
   if (w.requested.size() > kMaxPendingRequests) w.requested.pop_front();
   w.geometry = g;
-  if (!w.override_redirect) set_size_hints(*c_, w);
+  if (!w.override_redirect) set_size_hints(*m_connection, w);
 }
 
 // ---------------------------------------------------------------- capture, cursor
@@ -195,23 +195,23 @@ void X11Display::request_geometry(NativeWindow& w, const Geometry& g) {
 // holds a grab of the buttons on the root window, the pointer is grabbed instead, and
 // such a click ends at the drop-down list.
 void X11Display::set_capture(HWND top, bool on) {
-  ::Display* d = c_->dpy();
+  ::Display* d = m_connection->dpy();
   if (!on) {
-    if (capture_ == Capture::buttons) XUngrabButton(d, AnyButton, AnyModifier, c_->root());
-    if (capture_ == Capture::pointer) XUngrabPointer(d, CurrentTime);
-    capture_ = Capture::none;
+    if (m_capture == Capture::buttons) XUngrabButton(d, AnyButton, AnyModifier, m_connection->root());
+    if (m_capture == Capture::pointer) XUngrabPointer(d, CurrentTime);
+    m_capture = Capture::none;
     return;
   }
   NativeWindow* w = find(top);
-  if (!w || w->gone || !w->mapped || capture_ == Capture::buttons) return;
+  if (!w || w->gone || !w->mapped || m_capture == Capture::buttons) return;
   unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-  if (capture_ == Capture::none && c_->accepted([&] {
-        XGrabButton(d, AnyButton, AnyModifier, c_->root(), True, mask, GrabModeSync, GrabModeAsync, None, None);
+  if (m_capture == Capture::none && m_connection->accepted([&] {
+        XGrabButton(d, AnyButton, AnyModifier, m_connection->root(), True, mask, GrabModeSync, GrabModeAsync, None, None);
       })) {
-    capture_ = Capture::buttons;
+    m_capture = Capture::buttons;
     return;
   }
-  capture_ = XGrabPointer(d, w->id, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess
+  m_capture = XGrabPointer(d, w->id, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess
                  ? Capture::pointer
                  : Capture::none;
 }
@@ -219,23 +219,23 @@ void X11Display::set_capture(HWND top, bool on) {
 // A press that the grab of the buttons froze: one outside our windows goes on to the
 // window under the pointer; one on ours is ours until the buttons are up.
 bool X11Display::pass_on_press(const XButtonEvent& e) {
-  if (capture_ != Capture::buttons || e.type != ButtonPress) return false;
-  bool elsewhere = e.window == c_->root() || !find(e.window);
-  XAllowEvents(c_->dpy(), elsewhere ? ReplayPointer : AsyncPointer, CurrentTime);
-  XFlush(c_->dpy());
+  if (m_capture != Capture::buttons || e.type != ButtonPress) return false;
+  bool elsewhere = e.window == m_connection->root() || !find(e.window);
+  XAllowEvents(m_connection->dpy(), elsewhere ? ReplayPointer : AsyncPointer, CurrentTime);
+  XFlush(m_connection->dpy());
   return elsewhere;
 }
 
 void X11Display::set_cursor(HCURSOR cursor) {
-  cursor_ = cursor;
-  cursor_set_ = true;
-  Cursor shape = cursors_.get(cursor);
-  for (auto& [hwnd, w] : windows_) {
+  m_cursor = cursor;
+  m_cursor_set = true;
+  Cursor shape = m_cursors.get(cursor);
+  for (auto& [hwnd, w] : m_windows) {
     if (w->gone) continue;
     if (shape)
-      XDefineCursor(c_->dpy(), w->id, shape);
+      XDefineCursor(m_connection->dpy(), w->id, shape);
     else
-      XUndefineCursor(c_->dpy(), w->id);
+      XUndefineCursor(m_connection->dpy(), w->id);
   }
 }
 
@@ -244,7 +244,7 @@ void X11Display::set_cursor(HCURSOR cursor) {
 void X11Display::present(HWND hwnd, const Surface& surface, const RECT& dirty) {
   NativeWindow* w = find(hwnd);
   if (!w || w->gone || !w->mapped) return;
-  w->image.put(w->id, gc_, surface, dirty, w->origin(), w->size(), scale());
+  w->image.put(w->id, m_gc, surface, dirty, w->origin(), w->size(), scale());
 }
 
 void X11Display::repaint(NativeWindow& w, const RECT& area) {
@@ -253,7 +253,7 @@ void X11Display::repaint(NativeWindow& w, const RECT& area) {
   const Scale& s = scale();
   RECT in_surface{s.in(area.left) + o.x, s.in(area.top) + o.y, s.in_up(area.right) + o.x,
                   s.in_up(area.bottom) + o.y};
-  w.image.put(w.id, gc_, *w.surface, in_surface, o, w.size(), s);
+  w.image.put(w.id, m_gc, *w.surface, in_surface, o, w.size(), s);
   fill_beyond_surface(w);
 }
 
@@ -265,19 +265,19 @@ void X11Display::fill_beyond_surface(NativeWindow& w) {
   int shown_w = std::max(0, scale().out(static_cast<int>(w.surface->width) - o.x));
   int shown_h = std::max(0, scale().out(static_cast<int>(w.surface->height) - o.y));
   if (shown_w >= w.geometry.width && shown_h >= w.geometry.height) return;
-  XSetForeground(c_->dpy(), gc_, kBeyondSurface);
+  XSetForeground(m_connection->dpy(), m_gc, kBeyondSurface);
   if (shown_w < w.geometry.width)
-    XFillRectangle(c_->dpy(), w.id, gc_, shown_w, 0, static_cast<unsigned>(w.geometry.width - shown_w),
+    XFillRectangle(m_connection->dpy(), w.id, m_gc, shown_w, 0, static_cast<unsigned>(w.geometry.width - shown_w),
                    static_cast<unsigned>(w.geometry.height));
   if (shown_h < w.geometry.height)
-    XFillRectangle(c_->dpy(), w.id, gc_, 0, shown_h, static_cast<unsigned>(w.geometry.width),
+    XFillRectangle(m_connection->dpy(), w.id, m_gc, 0, shown_h, static_cast<unsigned>(w.geometry.width),
                    static_cast<unsigned>(w.geometry.height - shown_h));
 }
 
 // ---------------------------------------------------------------- waiting
 
 bool X11Display::wait_input(int timeout_ms) {
-  ::Display* d = c_->dpy();
+  ::Display* d = m_connection->dpy();
   if (!XPending(d)) {
     // A state report that waited for our request's time to pass is looked at then.
     int check = next_state_check();
@@ -293,7 +293,7 @@ bool X11Display::wait_input(int timeout_ms) {
 }
 
 void X11Display::poll_input() {
-  if (XPending(c_->dpy()))
+  if (XPending(m_connection->dpy()))
     convert_pending();
   else if (next_state_check() == 1)  // a deferred state report whose wait is over
     settle_states();
@@ -302,19 +302,19 @@ void X11Display::poll_input() {
 // ---------------------------------------------------------------- selections
 
 void X11Display::offer_selection(Selection which, const std::optional<std::string>& text) {
-  selections_->offer(which, text);
-  XFlush(c_->dpy());
+  m_selections->offer(which, text);
+  XFlush(m_connection->dpy());
 }
 
 bool X11Display::selection_taken(Selection which) {
   poll_input();  // a SelectionClear that has arrived counts
-  return selections_->taken(which);
+  return m_selections->taken(which);
 }
 
-std::optional<std::string> X11Display::foreign_selection(Selection which) { return selections_->foreign(which); }
+std::optional<std::string> X11Display::foreign_selection(Selection which) { return m_selections->foreign(which); }
 
 void X11Display::hand_over_clipboard() {
-  if (selections_) selections_->hand_over_clipboard();
+  if (m_selections) m_selections->hand_over_clipboard();
 }
 
 }  // namespace platform::x11

@@ -51,7 +51,7 @@ class X11Display final : public Display {
  private:
   NativeWindow* find(HWND hwnd);
   NativeWindow* find(::Window id);
-  const Scale& scale() const { return c_->scale(); }
+  const Scale& scale() const { return m_connection->scale(); }
   POINT to_layer(int x_root, int y_root) const;
   void request_geometry(NativeWindow& w, const Geometry& g);
   void map(NativeWindow& w, const Showing& how);
@@ -89,19 +89,19 @@ class X11Display final : public Display {
   void ask_for_state(NativeWindow& w, const Showing& how);
   int next_state_check() const;  // milliseconds, -1: none
 
-  std::unique_ptr<Connection> c_;
-  GC gc_ = nullptr;
-  Cursors cursors_;
-  HCURSOR cursor_ = nullptr;  // 0 is the invisible cursor, once the layer has set one
-  bool cursor_set_ = false;
-  std::map<HWND, std::unique_ptr<NativeWindow>> windows_;
-  std::unordered_map<::Window, NativeWindow*> ids_;
-  Keyboard keyboard_;
-  std::unique_ptr<InputMethod> input_method_;
-  std::unique_ptr<Selections> selections_;
+  std::unique_ptr<Connection> m_connection;
+  GC m_gc = nullptr;
+  Cursors m_cursors;
+  HCURSOR m_cursor = nullptr;  // 0 is the invisible cursor, once the layer has set one
+  bool m_cursor_set = false;
+  std::map<HWND, std::unique_ptr<NativeWindow>> m_windows;
+  std::unordered_map<::Window, NativeWindow*> m_ids;
+  Keyboard m_keyboard;
+  std::unique_ptr<InputMethod> m_input_method;
+  std::unique_ptr<Selections> m_selections;
   // How the clicks outside our windows reach a window holding the capture.
   enum class Capture { none, buttons, pointer };
-  Capture capture_ = Capture::none;
+  Capture m_capture = Capture::none;
   bool pass_on_press(const XButtonEvent& e);  // x11_display.cpp
 
   // The keyboard focus (focus.cpp).
@@ -109,11 +109,11 @@ class X11Display final : public Display {
     ::Window id;
     DWORD asked;  // GetTickCount() when asked
   };
-  ::Window focus_ = 0;         // ours that has the server's focus, as the events so far tell
-  ::Window layer_active_ = 0;  // what the layer has active, as far as we told it or it asked
-  std::deque<FocusRequest> focus_requests_;  // ours not yet answered, oldest first
-  bool focus_moved_ = false;   // the server's focus changed in this batch of events
-  bool resync_keys_ = false;   // ... and came to us, or a grab that held the keyboard ended
+  ::Window m_focus = 0;         // ours that has the server's focus, as the events so far tell
+  ::Window m_layer_active = 0;  // what the layer has active, as far as we told it or it asked
+  std::deque<FocusRequest> m_focus_requests;  // ours not yet answered, oldest first
+  bool m_focus_moved = false;   // the server's focus changed in this batch of events
+  bool m_resync_keys = false;   // ... and came to us, or a grab that held the keyboard ended
 };
 
 }  // namespace platform::x11
