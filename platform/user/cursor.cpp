@@ -44,7 +44,6 @@ const ICONIMAGEA* icon_image(HICON icon) {
   return icons()[n - kIconBase];
 }
 
-HCURSOR current_cursor() { return g_cursor; }
 
 void draw_icon_small(HDC dc, int x, int y, HICON icon) {
   const ICONIMAGEA* img = icon_image(icon);

@@ -165,7 +165,6 @@ HWND WINAPI SetActiveWindow(HWND hwnd) {
   return old;
 }
 
-HWND WINAPI GetForegroundWindow(void) { return g_active; }
 
 BOOL WINAPI SetForegroundWindow(HWND hwnd) {
   Window* w = find(hwnd);

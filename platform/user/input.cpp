@@ -313,7 +313,6 @@ bool character_for(const MSG& msg, BYTE* ch) {
   return false;
 }
 
-bool key_down_now(int vk) { return down(g_sync, vk); }
 
 void reset_input() {
   g_raw.clear();

@@ -21,7 +21,6 @@ std::deque<MSG> g_posted;
 std::deque<MSG> g_input;  // converted input not yet retrieved
 bool g_quit = false;
 int g_quit_code = 0;
-DWORD g_last_time = 0;
 WaitHook g_wait_hook;
 int g_hook_depth = 0;
 
@@ -147,19 +146,14 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
   if (!msg) return FALSE;
   display().poll_input();
-  if (!peek(msg, hwnd, filterMin, filterMax, (remove & PM_REMOVE) != 0)) return FALSE;
-  if (remove & PM_REMOVE) g_last_time = msg->time;
-  return TRUE;
+  return peek(msg, hwnd, filterMin, filterMax, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (!msg) return -1;
   for (;;) {
     display().poll_input();
-    if (peek(msg, hwnd, filterMin, filterMax, true)) {
-      g_last_time = msg->time;
-      return msg->message != WM_QUIT;
-    }
+    if (peek(msg, hwnd, filterMin, filterMax, true)) return msg->message != WM_QUIT;
     wait_for_input();
   }
 }
@@ -196,4 +190,3 @@ void WINAPI PostQuitMessage(int exitCode) {
   g_quit_code = exitCode;
 }
 
-DWORD WINAPI GetMessageTime(void) { return g_last_time; }

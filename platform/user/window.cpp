@@ -432,10 +432,6 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
 
 LONG WINAPI GetWindowLongA(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtrA(hwnd, index)); }
 
-LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
-  return static_cast<LONG>(SetWindowLongPtrA(hwnd, index, value));
-}
-
 int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int size) {
   Window* w = find(hwnd);
   if (!w || !buffer || size <= 0 || !w->cls) return 0;

@@ -5,6 +5,27 @@
 // constants  6 drawing constants  7 kernel calls  8 window calls  9 drawing calls
 // 10 module resources (our compiled-in replacement for resource scripts)  11 the layer's
 // own calls (not the platform's)
+//
+// Most calls are the centre's, the host's or the composer's. Those that none of them makes
+// stay for one of these reasons (calls nothing used at all are not declared):
+// - the layer's own controls, dialogs, menus and frames make them, through the contract as
+//   the platform's would: ClientToScreen, ScreenToClient, CreateCaret, DestroyCaret,
+//   HideCaret, ShowCaret, SetCaretPos, GetCaretPos, GetCaretBlinkTime, DefDlgProcA,
+//   IsDialogMessageA, IsChild, EnableWindow, IsWindowEnabled, IsWindowVisible,
+//   GetActiveWindow, SetActiveWindow, GetDlgCtrlID, GetCursorPos, GetDoubleClickTime,
+//   WindowFromPoint, DrawIcon, FrameRect, LineTo, MoveToEx, TextOutA, GetTextColor,
+//   CreateSolidBrush, InflateRect, IntersectRect, IsRectEmpty, PtInRect, SetRect,
+//   GetMenuItemRect, GetMenuState, DestroyMenu, GetClipboardData, GlobalSize, lstrcmpiA,
+//   ValidateRect, ShowWindow;
+// - the tests of what a user sees and does read it through them: GetClassInfoA,
+//   GetClassNameA, GetUpdateRect, UpdateWindow, IsIconic, IsZoomed, GetMenuItemCount,
+//   GetMenuItemID, GetSubMenu, GetClipboardOwner, IsClipboardFormatAvailable,
+//   XrGetPrimaryText;
+// - the documented other half or form of a call in use, which a caller of the one expects:
+//   UnlockFileEx (LockFileEx), RemoveDirectoryA (CreateDirectoryA), GetTempPathA and
+//   GetTempFileNameA (the temporary files the design names), EnumFontFamiliesA
+//   (EnumFontFamiliesExA), GetWindowDC (GetDC), CreatePen (the pen Rectangle outlines
+//   with), GetOpenClipboardWindow (OpenClipboard).
 #pragma once
 
 #include <cstddef>
@@ -1308,7 +1329,6 @@ HWND WINAPI WindowFromPoint(POINT point);
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index);
 LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
 LONG WINAPI GetWindowLongA(HWND hwnd, int index);
-LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value);
 HWND WINAPI GetParent(HWND hwnd);
 HWND WINAPI GetWindow(HWND hwnd, UINT relation);
 HWND WINAPI GetDlgItem(HWND dialog, int id);
@@ -1319,7 +1339,6 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR buffer, int size);
 int WINAPI GetWindowTextLengthA(HWND hwnd);
 int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int size);
 BOOL WINAPI SetForegroundWindow(HWND hwnd);
-HWND WINAPI GetForegroundWindow(void);
 HWND WINAPI GetActiveWindow(void);
 HWND WINAPI SetActiveWindow(HWND hwnd);
 
@@ -1331,7 +1350,6 @@ DWORD WINAPI GetQueueStatus(UINT flags);
 BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageA(const MSG* msg);
 void WINAPI PostQuitMessage(int exitCode);
-DWORD WINAPI GetMessageTime(void);
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
