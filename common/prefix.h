@@ -9,6 +9,8 @@
 inline CHAR UpperAZ(CHAR c) { return (c >= 'a' && c <= 'z') ? static_cast<CHAR>(c - 'a' + 'A') : c; }
 
 // True when the line is longer than the pattern and begins with it.
+// The summary and read marking test through StartsWithTextView; this form stays as the
+// shared routine for Str255 lines, with its tests.
 BOOL StartsWithText(const Str255& pattern, const Str255& line);
 // The same test of a line that is not held as a Str255 (one at most 255 characters long),
 // inline: the summary tests every header line against constant patterns.

@@ -29,6 +29,8 @@ struct TextReader {
 BOOL OpenText(LPCSTR path, TextReader& reader);
 // The next line, at most 255 characters (longer lines are consumed whole). Read errors
 // count as the end of the file.
+// Readers of many lines use ReadLineInto or ReadLineView below; this form stays as the
+// reader's plain routine, with its tests.
 Str255 ReadLine(TextReader& reader);
 // The same into `line`, which is emptied first: a reader of many lines keeps one.
 void ReadLineInto(TextReader& reader, Str255& line);

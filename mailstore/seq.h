@@ -33,6 +33,8 @@ LONG FollowingSeq(LONG number);
 // The file name for a number: its decimal text padded with "0" to eight characters.
 Str255 MessageFileName(LONG number);
 // The file name for the next message: MessageFileName(ReadSeq(seqPath)).
+// The store itself names under the folder's lock with MessageFileName and WriteSeq; this
+// and AdvanceSeq stay as SEQ's plain routines, with their tests.
 Str255 NextMessageName(LPCSTR seqPath);
 // Replaces the file whole with exactly the 4 bytes of `number`: a temporary file beside
 // it, flushed, then renamed over it, so that a crash leaves the old 4 bytes or the new.
