@@ -18,6 +18,17 @@ void RunExitProcedures() {
   }
 }
 
+WNDCLASSA DescribePaneClass(LPCSTR className, WNDPROC procedure, HBRUSH background) {
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = LibraryInstance;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = className;
+  return wc;
+}
+
 BOOL RegisterPaneClass(PaneClass& pane) {
   pane.previousExit = ExitProc;
   ExitProc = pane.unregister;

@@ -24,6 +24,10 @@ struct PaneClass {
   ExitProcedure previousExit;
 };
 
+// A pane class's description: double clicks, the standard arrow, the library's instance,
+// and the background brush given (none: the pane paints all of its client area).
+WNDCLASSA DescribePaneClass(LPCSTR className, WNDPROC procedure, HBRUSH background = nullptr);
+
 // Installs the pane's exit procedure in place of the current one and registers its
 // class. FALSE when the class cannot be registered; the exit chain is then as it was.
 BOOL RegisterPaneClass(PaneClass& pane);

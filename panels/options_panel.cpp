@@ -10,14 +10,7 @@ namespace {
 LRESULT CALLBACK OptionsPanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 WNDCLASSA PanelClassDescription() {
-  WNDCLASSA wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = OptionsPanelProc;
-  wc.hInstance = LibraryInstance;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
-  wc.lpszClassName = OptionsPanelClassName;
-  return wc;
+  return DescribePaneClass(OptionsPanelClassName, OptionsPanelProc, reinterpret_cast<HBRUSH>(COLOR_MENU + 1));
 }
 
 // Global as the exit chain is: it lives from the library's load to its unload.

@@ -24,15 +24,7 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-WNDCLASSA StatusBarClassDescription() {
-  WNDCLASSA wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = StatusBarProc;
-  wc.hInstance = LibraryInstance;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = StatusBarClassName;
-  return wc;
-}
+WNDCLASSA StatusBarClassDescription() { return DescribePaneClass(StatusBarClassName, StatusBarProc); }
 
 // Global as the exit chain is: it lives from the library's load to its unload.
 PaneClass StatusBarClass{StatusBarClassName, StatusBarClassDescription, UnregisterStatusBarClass, nullptr};

@@ -15,15 +15,7 @@
 namespace {
 
 // No background brush: painting covers the whole client area.
-WNDCLASSA ViewerClassDescription() {
-  WNDCLASSA wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = ViewerWindowProc;
-  wc.hInstance = LibraryInstance;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = ViewerClassName;
-  return wc;
-}
+WNDCLASSA ViewerClassDescription() { return DescribePaneClass(ViewerClassName, ViewerWindowProc); }
 
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
