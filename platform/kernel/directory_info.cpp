@@ -8,8 +8,8 @@
 
 #include <cstring>
 
+#include "core/codepage.h"
 #include "kernel/attributes.h"
-#include "kernel/codepage_1252.h"
 #include "kernel/errors.h"
 #include "kernel/folder_names.h"
 #include "kernel/objects.h"
@@ -100,7 +100,7 @@ void write_entry(BYTE* at, std::string_view name, const struct stat& st, bool pr
   e->FileId = id_of(st);
   e->FileNameLength = static_cast<DWORD>(name.size() * sizeof(WCHAR));
   for (size_t i = 0; i < name.size(); ++i) {
-    WCHAR c = unicode_of_1252(static_cast<unsigned char>(name[i]));
+    auto c = static_cast<WCHAR>(platform::cp1252_character(static_cast<BYTE>(name[i])));
     std::memcpy(at + offsetof(FILE_ID_EXTD_DIR_INFO, FileName) + i * sizeof(WCHAR), &c, sizeof c);
   }
 }

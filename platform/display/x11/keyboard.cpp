@@ -12,6 +12,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 
+#include <optional>
+
 #include "core/codepage.h"
 
 namespace platform::x11 {
@@ -196,11 +198,10 @@ char32_t symbol_char(KeySym s) {
   return legacy_symbol_char(s);
 }
 
+// A C1 control is no key's character, not even where the code page keeps its number.
 BYTE to_cp1252(char32_t u) {
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<BYTE>(u);
-  for (unsigned b = 0x80; b < 0xA0; ++b)
-    if (cp1252_to_unicode(static_cast<BYTE>(b)) == u) return static_cast<BYTE>(b);
-  return 0;
+  std::optional<BYTE> b = cp1252_byte(u);
+  return b && !(u >= 0x80 && u < 0xA0) ? *b : 0;
 }
 
 // What the key types: control characters and ASCII as Xlib gives them (they read the
