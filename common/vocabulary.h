@@ -141,6 +141,11 @@ struct FindRequest {
 // clicked), or at the message's beginning.
 enum FindStart : WPARAM { FindAfterCurrent = 0, FindFromStart = 1 };
 
+// ---- where the panes are made: every pane of the main window starts in this rectangle,
+// and the main window's layout places it once the window has all of them
+
+constexpr int FirstPaneLeft = 0, FirstPaneTop = 50, FirstPaneWidth = 400, FirstPaneHeight = 200;
+
 // ---- the colours the panes share: blue marks the list's unread lines and, with UseColour,
 // the message's own header lines; red the header lines of its parts
 

@@ -113,7 +113,7 @@ BOOL IsMessageName(LPCSTR name) {
 HWND CreateMessageList(HWND mainWindow, SessionRecord* session) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED |
                       LBS_NOINTEGRALHEIGHT;
-  HWND list = CreateWindowExA(0, "ListBox", nullptr, style, 0, 50, 400, 200, mainWindow, nullptr, LibraryInstance,
+  HWND list = CreateWindowExA(0, "ListBox", nullptr, style, FirstPaneLeft, FirstPaneTop, FirstPaneWidth, FirstPaneHeight, mainWindow, nullptr, LibraryInstance,
                               nullptr);
   if (!list || !session) return list;
   SetWindowLongPtrA(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(session));

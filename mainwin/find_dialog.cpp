@@ -18,13 +18,16 @@ FindDialogRequest* RequestOf(HWND dialog) {
 
 // Over the top right of the main window, where it hides the panel and the list's first
 // lines rather than the message in which it selects what it finds; on the desktop.
+constexpr int FromRightEdge = 8;  // the dialog's right edge left of the main window's
+constexpr int BelowTop = 40;      // its top below the main window's, over the panel
+
 void PlaceOverMainWindow(HWND dialog, HWND mainWindow) {
   RECT main{}, own{}, desktop{};
   if (!GetWindowRect(mainWindow, &main) || !GetWindowRect(dialog, &own) ||
       !GetWindowRect(GetDesktopWindow(), &desktop))
     return;
   const int width = own.right - own.left, height = own.bottom - own.top;
-  int left = main.right - width - 8, top = main.top + 40;
+  int left = main.right - width - FromRightEdge, top = main.top + BelowTop;
   if (left + width > desktop.right) left = desktop.right - width;
   if (top + height > desktop.bottom) top = desktop.bottom - height;
   if (left < desktop.left) left = desktop.left;

@@ -16,6 +16,8 @@ constexpr DWORD ViewerStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | W
 static_assert(ViewerStyle == 0x50B00040);
 
 constexpr int MainWindowExtraBytes = 4;
+// The window's rectangle at its creation; the saved placement then takes over.
+constexpr int FirstLeft = 20, FirstTop = 20, FirstWidth = 700, FirstHeight = 400;
 // WM_SYSCOMMAND's low four bits are the platform's own.
 constexpr WPARAM SystemCommandMask = 0xFFF0;
 
@@ -45,7 +47,8 @@ void KeepSession(HWND mainWindow, LPARAM createStruct) {
 
 void CreatePanes(HWND main, SessionRecord* session) {
   session->statusBar = CreateStatusBar(main, session);
-  session->viewer = CreateWindowExA(0, ViewerClassName, nullptr, ViewerStyle, 0, 50, 400, 200, main, nullptr,
+  session->viewer = CreateWindowExA(0, ViewerClassName, nullptr, ViewerStyle, FirstPaneLeft, FirstPaneTop, FirstPaneWidth,
+                                    FirstPaneHeight, main, nullptr,
                                     LibraryInstance, nullptr);
   session->messageList = CreateMessageList(main, session);
   session->optionsPanel = CreateOptionsPanel(main, session);
@@ -104,7 +107,7 @@ void DestroyMainWindow(HWND main, SessionRecord* session) {
 
 void RunMainWindow(SessionRecord* session) {
   if (!RegisterMainWindowClass(session)) return;
-  HWND main = CreateWindowExA(0, MainWindowClassName, MainWindowCaption, MainWindowStyle, 20, 20, 700, 400,
+  HWND main = CreateWindowExA(0, MainWindowClassName, MainWindowCaption, MainWindowStyle, FirstLeft, FirstTop, FirstWidth, FirstHeight,
                               nullptr, nullptr, HostInstance(session), session);
   if (main) {
     session->host->mainWindow = HostHandleField(main);

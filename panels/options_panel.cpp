@@ -22,8 +22,19 @@ SessionRecord* SessionOf(HWND panel) {
 
 HFONT StockFont() { return static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)); }
 
-HWND CreateChild(HWND panel, LPCSTR cls, DWORD style, int x, int y, int w, int h, int id) {
-  HWND child = CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, panel,
+// Where the panel's children stand, in the panel's client coordinates; a drop-down
+// list's height includes its list.
+struct ChildPlace {
+  int x, y, width, height;
+};
+constexpr ChildPlace FolderSelectorPlace{3, 3, 250, 200};
+constexpr ChildPlace FontNameSelectorPlace{260, 3, 150, 200};
+constexpr ChildPlace FontSizeSelectorPlace{415, 3, 50, 200};
+constexpr ChildPlace HeaderCheckBoxPlace{480, 4, 80, 20};
+
+HWND CreateChild(HWND panel, LPCSTR cls, DWORD style, const ChildPlace& place, int id) {
+  HWND child = CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | style, place.x, place.y, place.width, place.height,
+                               panel,
                                reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), LibraryInstance, nullptr);
   SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(StockFont()), TRUE);
   return child;
@@ -86,16 +97,16 @@ void UnregisterOptionsPanelClass() { UnregisterPaneClass(PanelClass); }
 
 HWND CreateOptionsPanel(HWND mainWindow, SessionRecord* session) {
   if (!session) return nullptr;
-  HWND panel = CreateWindowExA(0, OptionsPanelClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 50, 400,
-                               200, mainWindow, nullptr, LibraryInstance, nullptr);
+  HWND panel = CreateWindowExA(0, OptionsPanelClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, FirstPaneLeft,
+                               FirstPaneTop, FirstPaneWidth, FirstPaneHeight, mainWindow, nullptr, LibraryInstance, nullptr);
   if (!panel) return nullptr;
   SetWindowLongPtrA(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(session));
-  session->folderSelector = CreateChild(panel, "Combobox", CBS_DROPDOWNLIST, 3, 3, 250, 200, 0);
+  session->folderSelector = CreateChild(panel, "Combobox", CBS_DROPDOWNLIST, FolderSelectorPlace, 0);
   session->folderSelectorProcedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(session->folderSelector, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FolderSelectorProc)));
-  session->fontNameSelector = CreateChild(panel, "Combobox", CBS_DROPDOWNLIST, 260, 3, 150, 200, 0);
-  session->fontSizeSelector = CreateChild(panel, "Combobox", CBS_DROPDOWNLIST, 415, 3, 50, 200, 0);
-  session->headerCheckBox = CreateChild(panel, "Button", BS_CHECKBOX, 480, 4, 80, 20, IDC_HEADER_CHECKBOX);
+  session->fontNameSelector = CreateChild(panel, "Combobox", CBS_DROPDOWNLIST, FontNameSelectorPlace, 0);
+  session->fontSizeSelector = CreateChild(panel, "Combobox", CBS_DROPDOWNLIST, FontSizeSelectorPlace, 0);
+  session->headerCheckBox = CreateChild(panel, "Button", BS_CHECKBOX, HeaderCheckBoxPlace, IDC_HEADER_CHECKBOX);
   SetWindowTextA(session->headerCheckBox, "&Mit Header");
   FillFontSelectors(session);
   SavedFont saved = SelectSavedFont(session);

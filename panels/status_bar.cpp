@@ -37,7 +37,8 @@ void UnregisterStatusBarClass() { UnregisterPaneClass(StatusBarClass); }
 
 HWND CreateStatusBar(HWND mainWindow, SessionRecord* session) {
   if (!session) return nullptr;
-  HWND bar = CreateWindowExA(0, StatusBarClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 50, 400, 200, mainWindow,
+  HWND bar = CreateWindowExA(0, StatusBarClassName, nullptr, WS_CHILD | WS_VISIBLE, FirstPaneLeft, FirstPaneTop,
+                             FirstPaneWidth, FirstPaneHeight, mainWindow,
                              nullptr, LibraryInstance, nullptr);
   if (bar) SetWindowLongPtrA(bar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(session));
   return bar;
