@@ -2,6 +2,10 @@
 // records, read marking, and copying, moving and deleting the selected message.
 #pragma once
 
+#include <cstddef>
+#include <span>
+#include <string_view>
+
 #include "common/common.h"
 
 // ---- the folder selector: one "Mail:" entry per mail folder under the mail root, in the
@@ -49,3 +53,27 @@ enum CopyMode { CopyMode_Copy, CopyMode_Move };
 void CopyOrMoveMessage(SessionRecord* session, CopyMode mode);
 // Asks the host's question (N_DELETE_QUESTION) and deletes the selected message's file and entry.
 void DeleteMessage(SessionRecord* session);
+
+// ---- new messages from outside the store (delivery and import): stored as copies are,
+// a flushed temporary file in the folder first, then named without replacing an entry
+
+// One new message on its way into a folder: its temporary file, and once named its
+// message file and number.
+struct NewMessageFile {
+  CHAR path[MessagePathSize];
+  LONG number;  // 0 until it is named
+};
+
+// Writes `bytes` into a new temporary file of `folder` (a path with its closing
+// separator), for the owner alone, flushed and closed. FALSE, with the reason as the
+// last error and no file left, when that cannot be done.
+BOOL WriteNewMessageFile(LPCSTR folder, std::string_view bytes, NewMessageFile& file);
+// Gives the written files, in their order, the folder's free numbers from its SEQ number
+// on, under the folder's lock (waiting up to `patience` milliseconds for it): each is
+// renamed without replacing an entry, the folder is flushed after the last, and SEQ then
+// holds the number after it. Returns how many of the first files were named; when not
+// all, the last error says why (ERROR_LOCK_VIOLATION: the lock was not had in time) and
+// the others are still temporary files, which the caller removes.
+size_t NameNewMessageFiles(LPCSTR folder, std::span<NewMessageFile> files, DWORD patience);
+// Both steps for one message; a temporary file that cannot be named is removed again.
+BOOL StoreNewMessage(LPCSTR folder, std::string_view bytes, DWORD patience, NewMessageFile& stored);

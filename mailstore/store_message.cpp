@@ -9,6 +9,22 @@
 #include "mailstore/path_text.h"
 #include "mailstore/seq.h"
 
+DWORD RenameToFreeNumber(LPCSTR file, LPCSTR folder, LONG& number, DWORD flags, CHAR (&target)[MessagePathSize]) {
+  for (LONG tries = 0; tries < LargestSeq; ++tries, number = FollowingSeq(number)) {
+    if (!SetPathText(target, sizeof target, folder) ||
+        !AppendPathText(target, sizeof target, MessageFileName(number).view()))
+      return ERROR_BUFFER_OVERFLOW;
+    if (MoveFileExA(file, target, flags)) return ERROR_SUCCESS;
+    DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS) return error;
+  }
+  return ERROR_ALREADY_EXISTS;
+}
+
+BOOL SeqPathOf(LPCSTR folder, CHAR (&seqPath)[MessagePathSize]) {
+  return SetPathText(seqPath, sizeof seqPath, folder) && AppendPathText(seqPath, sizeof seqPath, "SEQ");
+}
+
 namespace {
 
 // The outcome of giving a file a message number.
@@ -16,33 +32,22 @@ enum Naming { Named, NotNamed, OtherFileSystem };
 
 // Renames `file` to the first free number of the folder from its SEQ number on, under the
 // folder's lock, and stores the number after it. The folder is flushed, so the new name
-// is on the disk before a source goes. Every number is tried at most once.
+// is on the disk before a source goes.
 Naming NameUnderFreeNumber(LPCSTR file, LPCSTR folder) {
   CHAR seqPath[MessagePathSize];
-  if (!SetPathText(seqPath, sizeof seqPath, folder) || !AppendPathText(seqPath, sizeof seqPath, "SEQ")) return NotNamed;
+  if (!SeqPathOf(folder, seqPath)) return NotNamed;
   HANDLE lock = LockFolder(folder, CommandPatience);
   if (lock == INVALID_HANDLE_VALUE) return NotNamed;
   SeqState seq = ReadSeqState(seqPath);
-  Naming naming = NotNamed;
   LONG number = seq.number;
-  for (LONG tries = 0; tries < LargestSeq; ++tries, number = FollowingSeq(number)) {
-    CHAR target[MessagePathSize];
-    if (!SetPathText(target, sizeof target, folder) ||
-        !AppendPathText(target, sizeof target, MessageFileName(number).view()))
-      break;
-    if (MoveFileExA(file, target, MOVEFILE_WRITE_THROUGH)) {
-      naming = Named;
-      break;
-    }
-    DWORD error = GetLastError();
-    if (error == ERROR_NOT_SAME_DEVICE) naming = OtherFileSystem;
-    if (error != ERROR_ALREADY_EXISTS) break;
-  }
+  CHAR target[MessagePathSize];
+  DWORD error = RenameToFreeNumber(file, folder, number, MOVEFILE_WRITE_THROUGH, target);
   // A SEQ that is a link, a folder or a device is never written: the next store searches
   // from its number again.
-  if (naming == Named && seq.kind != SeqUnusable) WriteSeq(seqPath, FollowingSeq(number));
+  if (error == ERROR_SUCCESS && seq.kind != SeqUnusable) WriteSeq(seqPath, FollowingSeq(number));
   CloseHandle(lock);
-  return naming;
+  if (error == ERROR_SUCCESS) return Named;
+  return error == ERROR_NOT_SAME_DEVICE ? OtherFileSystem : NotNamed;
 }
 
 // The copy path: a flushed copy in the target folder, named; then, for a move, the

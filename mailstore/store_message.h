@@ -2,7 +2,7 @@
 // deleting one: the steps of copying, moving and deleting that work on files alone.
 #pragma once
 
-#include "platform/win32.h"
+#include "mailstore/mailstore.h"
 
 enum StoreOutcome {
   StoreFailed,  // nothing changed: no new file, the SEQ number as it was, the source kept
@@ -21,3 +21,12 @@ StoreOutcome StoreMessage(LPCSTR source, LPCSTR targetFolder, BOOL move);
 // Deletes the message file at `path` under its lock; FALSE when it is locked by another
 // program, gone or replaced, or cannot be deleted.
 BOOL DeleteMessageFile(LPCSTR path);
+
+// The step every store ends with: renames `file` to the first free number of `folder` from
+// `number` on (MoveFileExA with `flags`, never replacing an entry), the path it now has in
+// `target` and its number in `number`. ERROR_SUCCESS, or the error that stopped it:
+// ERROR_BUFFER_OVERFLOW when the path does not fit, ERROR_NOT_SAME_DEVICE across file
+// systems. Run it under the folder's lock (file_lock.h).
+DWORD RenameToFreeNumber(LPCSTR file, LPCSTR folder, LONG& number, DWORD flags, CHAR (&target)[MessagePathSize]);
+// The path of the folder's SEQ file; FALSE when it does not fit.
+BOOL SeqPathOf(LPCSTR folder, CHAR (&seqPath)[MessagePathSize]);
