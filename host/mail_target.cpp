@@ -35,8 +35,10 @@ int status_for_errno(int err) {
   }
 }
 
+// Paths without their closing "/", so that a file where a folder should be is told as such.
 int make_folder(const MailFolder& folder) {
-  std::string root = folder.path.substr(0, folder.path.size() - folder.name.size() - 1);
+  std::string root = folder.path.substr(0, folder.path.size() - folder.name.size() - 2);
+  std::string path = folder.path.substr(0, folder.path.size() - 1);
   struct stat st {};
   if (::stat(root.c_str(), &st) != 0) {
     int err = errno;
@@ -44,15 +46,15 @@ int make_folder(const MailFolder& folder) {
                        "the mail root " + root + " cannot be used: " + std::strerror(err));
   }
   if (!S_ISDIR(st.st_mode)) return report_mail(MailCannotCreate, "the mail root " + root + " is not a folder");
-  if (::mkdir(folder.path.c_str(), 0700) != 0 && errno != EEXIST) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
     int err = errno;
-    return report_mail(status_for_errno(err), "cannot make the folder " + folder.path + ": " + std::strerror(err));
+    return report_mail(status_for_errno(err), "cannot make the folder " + path + ": " + std::strerror(err));
   }
-  if (::stat(folder.path.c_str(), &st) != 0) {
+  if (::stat(path.c_str(), &st) != 0) {
     int err = errno;
-    return report_mail(status_for_errno(err), "cannot use the folder " + folder.path + ": " + std::strerror(err));
+    return report_mail(status_for_errno(err), "cannot use the folder " + path + ": " + std::strerror(err));
   }
-  if (!S_ISDIR(st.st_mode)) return report_mail(MailCannotCreate, folder.path + " is not a folder");
+  if (!S_ISDIR(st.st_mode)) return report_mail(MailCannotCreate, path + " is not a folder");
   return MailStored;
 }
 
