@@ -146,7 +146,7 @@ bool split_mbox(const std::string& path, MboxSplitter& splitter, std::string* re
     }
   }
   ::close(fd);
-  if (ok && splitter.started() && !splitter.began_as_mbox()) {
+  if (splitter.started() && !splitter.began_as_mbox()) {
     *reason = "it does not begin with a \"From \" line";
     ok = false;
   }
