@@ -1,6 +1,8 @@
 // Choosing the display: XR_DISPLAY=headless or x11; unset, x11 when DISPLAY is set.
 #include "display/display.h"
 
+#include <poll.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +42,16 @@ Display& display() {
 }
 
 void set_display(std::unique_ptr<Display> d) { current() = std::move(d); }
+
+// A display that cannot wait on another descriptor looks at it once and then waits as it
+// always does.
+bool Display::wait_input_or_wake(int timeout_ms, int wake) {
+  if (wake >= 0) {
+    pollfd p{wake, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0) return true;
+  }
+  return wait_input(timeout_ms);
+}
 
 #ifndef PLATFORM_HAVE_X11
 std::unique_ptr<Display> make_x11_display(std::string* reason) {

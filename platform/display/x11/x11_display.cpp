@@ -243,11 +243,14 @@ void X11Display::fill_beyond_surface(NativeWindow& w) {
 
 // ---------------------------------------------------------------- waiting
 
-bool X11Display::wait_input(int timeout_ms) {
+bool X11Display::wait_input(int timeout_ms) { return wait_input_or_wake(timeout_ms, -1); }
+
+// The connection and, when it is given, the descriptor of watched folders' changes.
+bool X11Display::wait_input_or_wake(int timeout_ms, int wake) {
   ::Display* d = c_->dpy();
   if (!XPending(d)) {
-    pollfd p{ConnectionNumber(d), POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) < 0 && errno != EINTR) return false;
+    pollfd p[2] = {{ConnectionNumber(d), POLLIN, 0}, {wake, POLLIN, 0}};
+    if (poll(p, wake >= 0 ? 2 : 1, timeout_ms) < 0 && errno != EINTR) return false;
   }
   if (XPending(d)) convert_pending();
   return true;
