@@ -28,6 +28,7 @@ struct SessionRecord {
   int32_t checkMarks;         // setting "Q"
   WINDOWPLACEMENT placement;
   LOGFONTA logFont;
+  ULONG folderWatch;          // the change notification that follows folderPath; 0: none
 };
 
 // The session reference: the record of the session that runs now, or none.

@@ -18,6 +18,10 @@ constexpr UINT XRM_GETVIEWFLAGS = WM_USER + 1102;      // to the viewer, sent
 constexpr UINT XRM_VIEWFLAGSCHANGED = WM_USER + 1103;  // to the main window
 constexpr UINT XRM_SHOWMESSAGE = WM_USER + 1110;       // to the viewer
 
+// Beside them, posted by the layer's change notification for the folder the list shows:
+// wParam and lParam as SHChangeNotification_Lock takes them.
+constexpr UINT XRM_FOLDERCHANGED = WM_USER + 1120;     // to the message list
+
 static_assert(XRM_LOADFOLDER == 2029 && XRM_FILLFOLDERS == 2032 && XRM_SETVIEWFLAGS == 2124 &&
               XRM_REPLACEVIEWFLAGS == 2125 && XRM_GETVIEWFLAGS == 2126 && XRM_VIEWFLAGSCHANGED == 2127 &&
               XRM_SHOWMESSAGE == 2134);
