@@ -75,11 +75,23 @@ bool fail(std::string* error, const std::string& what, const std::error_code& ec
 
 }  // namespace
 
-std::string demo_store(const std::string& program_folder, const std::string& installed, const std::string& repository) {
-  if (program_folder.empty()) return repository;
+std::string demo_store(const std::string& program_folder, const std::string& installed) {
+  if (program_folder.empty()) return {};
   std::error_code ec;
-  fs::path beside = (fs::path(program_folder) / installed).lexically_normal();
-  return fs::is_directory(beside, ec) ? beside.string() : repository;
+  fs::path beside = fs::path(program_folder) / installed;
+  if (!fs::is_directory(beside, ec)) return {};
+  // Resolved, so that copying it copies the store, never a link into the repository.
+  fs::path real = fs::canonical(beside, ec);
+  return ec ? std::string() : real.string();
+}
+
+std::string texts_file(const std::string& host_directory, const std::string& demo, size_t longest) {
+  std::string own = host_directory + "texts.ini";
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(own, ec)) || demo.empty()) return own;
+  std::string fallback = with_slash(demo) + "texts.ini";
+  if (fallback.size() > longest || !fs::is_regular_file(fallback, ec)) return own;
+  return fallback;
 }
 
 std::string working_copy_folder(const char* xdg_data_home, const char* home) {

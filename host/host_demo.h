@@ -6,10 +6,19 @@
 
 namespace xrhost {
 
-// The demo store a working copy is made from: the installed one, at `installed` relative
-// to the program's folder, when it is there; otherwise `repository`, the source tree's,
-// for a program run from its build (or a copy of it elsewhere).
-std::string demo_store(const std::string& program_folder, const std::string& installed, const std::string& repository);
+// The demo store a working copy is made from, at `installed` relative to the program's
+// folder, with every link in its path resolved; empty when it is not there. An installed
+// program finds the one installed with it; a program run from its build finds the
+// repository's, which the build links into the same place beside it. No path of the
+// tree the program was built in is kept in the program.
+std::string demo_store(const std::string& program_folder, const std::string& installed);
+
+// The host's text file for a host directory (absolute, with a closing "/"): its own
+// texts.ini when it has one, whatever it holds; otherwise the demo store's, whose German
+// texts give the copy and move dialogs their captions and the delete question its text;
+// the host directory's missing texts.ini when the demo store has none either (or its
+// path would not fit the record, `longest` characters).
+std::string texts_file(const std::string& host_directory, const std::string& demo, size_t longest);
 
 // Where the working copy lives: $XDG_DATA_HOME/depeschenhaus/ when that variable holds an
 // absolute path, else $HOME/.local/share/depeschenhaus/; empty when neither is known.

@@ -94,6 +94,7 @@ bool parse_options(const std::vector<std::string_view>& args, Options* options, 
     Step shot;
     shot.kind = Step::Kind::shot;
     shot.file = collected.screenshot;
+    shot.screenshot = true;
     parsed.script.push_back(shot);
   }
   *options = std::move(parsed);
@@ -109,12 +110,14 @@ folder) as its host program would, and closes when the message centre is closed.
 
   --base DIR         the host directory: xr.ini (the message centre's settings),
                      mail.ini ([POP] m= names the mail root, default "mail") and
-                     texts.ini ([N] A, B, C: dialog texts); missing files give the
-                     defaults. Without --base: a working copy of the demo store in
+                     texts.ini ([N] A, B, C: dialog texts; without it, the demo
+                     store's German texts); missing files give the defaults.
+                     Without --base: a working copy of the demo store in
                      $XDG_DATA_HOME/depeschenhaus/ (~/.local/share/depeschenhaus/),
                      made on first use and kept from then on.
   --composer LIB     the composer library the message centre calls for new
-                     messages, forwards and replies (e.g. libsample_composer.so)
+                     messages (F4), forwards (F2) and replies (F9), e.g.
+                     libsample_composer.so; without it these keys do nothing
   --headless         no window on the screen: the headless display. After the
                      script the message centre is closed as by its close box.
   --keys SCRIPT      input played whenever the message centre waits, one token
@@ -134,7 +137,8 @@ Key script: tokens separated by blanks.
   dblclick:X,Y       a double click there
   drag:X1,Y1,X2,Y2   press at X1,Y1, move, release at X2,Y2
   wheel:X,Y,N        turn the wheel N notches with the pointer at X,Y: negative
-                     toward you (scrolls down), positive away (up)
+                     toward you (scrolls down), positive away (up); N from
+                     -273 to 273, not 0
   shot:FILE          a PNG of the message centre as it is at that moment
   wait               let one idle moment pass
 
@@ -142,8 +146,10 @@ Exit status: 0 when the message centre was closed; 1 for a usage error or a host
 directory that cannot be used; 2 when libxr.so cannot be loaded or lacks GV or
 CreateXR, or when no display can be shown (use --headless); 3 when libxr.so
 refuses interface version 6; 4 when, with the headless display, the message
-centre does not close after the script.
-Commands the message centre sends to the host window print "host: command N".
+centre does not close after the script; 5 when a picture of --screenshot or
+shot: could not be written.
+Commands the message centre sends to the host (Alt+Shift+X) print
+"host: command N" on standard output.
 )";
 }
 

@@ -2,6 +2,7 @@
 // headless display, Escape for any modal loop still waiting and the close command.
 #include "host_player.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,8 +49,14 @@ HWND ScriptPlayer::main_window(const Step& step) const {
 
 void ScriptPlayer::take_shot(const Step& step) {
   HWND main = main_window(step);
-  if (main && !testing::save_png(main, step.file))
-    std::fprintf(stderr, "xr-host: %s: cannot write the picture\n", describe(step).c_str());
+  if (!main) return;
+  if (testing::save_png(main, step.file)) ++m_pictures_written;
+  else std::fprintf(stderr, "xr-host: %s: cannot write the picture\n", describe(step).c_str());
+}
+
+size_t ScriptPlayer::pictures_missing() const {
+  size_t asked = std::count_if(m_steps.begin(), m_steps.end(), [](const Step& s) { return s.kind == Step::Kind::shot; });
+  return asked - m_pictures_written;
 }
 
 // Mouse tokens aim at the message centre's window; without one the moment still passes.

@@ -23,6 +23,9 @@ class ScriptPlayer {
   void on_idle();
 
   size_t steps_left() const { return m_steps.size() - m_next; }
+  // Shots of the script (and --screenshot) whose picture was not written: it could not
+  // be, there was no window, or the message centre closed before the shot's turn.
+  size_t pictures_missing() const;
 
  private:
   bool play(const Step& step);  // true when it gave the queue something to do
@@ -38,6 +41,7 @@ class ScriptPlayer {
   HWND m_host_window;
   bool m_close_after;
   int m_closing_moments = 0;
+  size_t m_pictures_written = 0;
 };
 
 }  // namespace xrhost

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host_demo.h"
+#include "host_mail_root.h"
 #include "host_player.h"
 #include "host_record.h"
 #include "host_window.h"
@@ -25,8 +26,10 @@ using CreateXrProc = BYTE (*)(void* hostRecord);
 constexpr char library_name[] = "libxr.so";
 constexpr BYTE interface_version = 6;
 
+void say(const std::string& text) { std::fprintf(stderr, "xr-host: %s\n", text.c_str()); }
+
 int report(int status, const std::string& text) {
-  std::fprintf(stderr, "xr-host: %s\n", text.c_str());
+  say(text);
   return status;
 }
 
@@ -93,7 +96,7 @@ int run_session(const Options& options, HostRecord& record, HWND host_window) {
   FreeLibrary(lib.module);
   if (size_t left = player.steps_left())
     std::fprintf(stderr, "xr-host: the message centre closed with %zu script tokens left\n", left);
-  return ExitClosed;
+  return player.pictures_missing() ? ExitNoPicture : ExitClosed;
 }
 
 }  // namespace
@@ -105,13 +108,29 @@ bool host_directory_for(const std::string& base, std::string* directory, std::st
     *error = "neither XDG_DATA_HOME nor HOME is set; name a host directory with --base";
     return false;
   }
-  return ensure_working_copy(demo_folder(), copy, error) && host_directory(copy, directory, error);
+  std::string demo = demo_folder();
+  if (demo.empty()) {
+    *error = "no demo store beside the program (" + program_folder() + "/" XR_INSTALLED_DEMO_DIR
+             "); name a host directory with --base";
+    return false;
+  }
+  return ensure_working_copy(demo, copy, error) && host_directory(copy, directory, error);
 }
 
-std::string demo_folder() {
+std::string program_folder() {
   std::error_code ec;
   fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  return demo_store(ec ? std::string() : program.parent_path().string(), XR_INSTALLED_DEMO_DIR, XR_DEMO_DIR);
+  return ec ? std::string() : program.parent_path().string();
+}
+
+std::string demo_folder() { return demo_store(program_folder(), XR_INSTALLED_DEMO_DIR); }
+
+bool fill_host_record(HostRecord& record, const std::string& directory, std::string_view composer,
+                      std::string* error) {
+  if (!fill_record(record, directory, composer, error)) return false;
+  // texts_file keeps to the field's size, so the text always fits.
+  record.set_text(TextsField, texts_file(directory, demo_folder(), HostRecord::text_capacity));
+  return true;
 }
 
 int run_host(const Options& options) {
@@ -123,7 +142,10 @@ int run_host(const Options& options) {
   std::string directory;
   if (!host_directory_for(options.base, &directory, &error)) return report(ExitUsage, error);
   auto record = std::make_unique<HostRecord>();
-  if (!fill_record(*record, directory, options.composer, &error)) return report(ExitUsage, error);
+  if (!fill_host_record(*record, directory, options.composer, &error)) return report(ExitUsage, error);
+  std::string mail_settings = record->text(MailSettingsField);
+  std::string problem = mail_root_problem(mail_root(directory, mail_settings), mail_settings);
+  if (!problem.empty()) say(problem);
 
   HINSTANCE instance = GetModuleHandleA(nullptr);
   HWND host_window = create_host_window(instance);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 #include <optional>
 
 namespace xrhost {
@@ -79,22 +80,25 @@ std::optional<Step> parse_key(std::string_view token) {
 }
 
 // Mouse coordinates travel as 16-bit values in the mouse messages.
-std::optional<int> parse_coordinate(std::string_view part) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-  if (part.empty() || ec != std::errc() || end != part.data() + part.size() || value < -32768 || value > 32767)
-    return std::nullopt;
-  return value;
-}
+constexpr int least_coordinate = -32768;
+constexpr int most_coordinate = 32767;
+// The wheel's delta is a 16-bit value too, WHEEL_DELTA a notch.
+constexpr int most_notches = most_coordinate / WHEEL_DELTA;
 
-// Exactly `count` comma-separated coordinates.
-std::optional<std::vector<int>> parse_numbers(std::string_view text, size_t count) {
-  std::vector<int> numbers;
+// Exactly `count` comma-separated whole numbers; none when the form is wrong. Numbers of
+// any size are numbers, so that one too large is reported as out of range.
+std::optional<std::vector<long long>> parse_numbers(std::string_view text, size_t count) {
+  std::vector<long long> numbers;
   for (;;) {
     size_t comma = text.find(',');
-    std::optional<int> value = parse_coordinate(text.substr(0, comma));
-    if (!value || numbers.size() == count) return std::nullopt;
-    numbers.push_back(*value);
+    std::string_view part = text.substr(0, comma);
+    long long value = 0;
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (part.empty() || end != part.data() + part.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) value = part.starts_with('-') ? LLONG_MIN : LLONG_MAX;
+    else if (ec != std::errc()) return std::nullopt;
+    if (numbers.size() == count) return std::nullopt;
+    numbers.push_back(value);
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
@@ -102,34 +106,58 @@ std::optional<std::vector<int>> parse_numbers(std::string_view text, size_t coun
   return numbers;
 }
 
-std::optional<Step> parse_mouse(Step::Kind kind, std::string_view arguments, size_t count) {
-  std::optional<std::vector<int>> n = parse_numbers(arguments, count);
-  if (!n) return std::nullopt;
+// The first `count` numbers are coordinates; false, with the reason, when one is out of
+// their range.
+bool coordinates_in_range(const std::vector<long long>& n, size_t count, std::string* reason) {
+  for (size_t i = 0; i < count; ++i) {
+    if (n[i] >= least_coordinate && n[i] <= most_coordinate) continue;
+    *reason = "the coordinate " + std::to_string(n[i]) + " is out of range (" + std::to_string(least_coordinate) +
+              " to " + std::to_string(most_coordinate) + ")";
+    return false;
+  }
+  return true;
+}
+
+// Coordinates checked to be in range.
+Point point(const std::vector<long long>& n, size_t at) {
+  return Point{static_cast<int>(n[at]), static_cast<int>(n[at + 1])};
+}
+
+std::optional<Step> parse_mouse(Step::Kind kind, std::string_view arguments, size_t count, std::string* reason) {
+  std::optional<std::vector<long long>> n = parse_numbers(arguments, count);
+  if (!n || !coordinates_in_range(*n, count, reason)) return std::nullopt;
   Step step;
   step.kind = kind;
-  step.from = Point{(*n)[0], (*n)[1]};
-  if (count == 4) step.to = Point{(*n)[2], (*n)[3]};
+  step.from = point(*n, 0);
+  if (count == 4) step.to = point(*n, 2);
   return step;
 }
 
 // wheel:X,Y,N - N notches, not 0, few enough that the wheel's 16-bit delta holds them.
-std::optional<Step> parse_wheel(std::string_view arguments) {
-  constexpr int most_notches = 32767 / WHEEL_DELTA;
-  std::optional<std::vector<int>> n = parse_numbers(arguments, 3);
-  if (!n || (*n)[2] == 0 || (*n)[2] < -most_notches || (*n)[2] > most_notches) return std::nullopt;
+std::optional<Step> parse_wheel(std::string_view arguments, std::string* reason) {
+  std::optional<std::vector<long long>> n = parse_numbers(arguments, 3);
+  if (!n || !coordinates_in_range(*n, 2, reason)) return std::nullopt;
+  long long notches = (*n)[2];
+  if (notches == 0 || notches < -most_notches || notches > most_notches) {
+    *reason = "the notches " + std::to_string(notches) + " are out of range (-" + std::to_string(most_notches) +
+              " to " + std::to_string(most_notches) + ", not 0)";
+    return std::nullopt;
+  }
   Step step;
   step.kind = Step::Kind::wheel;
-  step.from = Point{(*n)[0], (*n)[1]};
-  step.notches = (*n)[2];
+  step.from = point(*n, 0);
+  step.notches = static_cast<int>(notches);
   return step;
 }
 
-std::optional<Step> parse_token(std::string_view token) {
+// A token's step; none when it is not understood, with `reason` set when its form is
+// known but a value is out of range.
+std::optional<Step> parse_token(std::string_view token, std::string* reason) {
   if (token == "wait") return Step{};
-  if (token.starts_with("click:")) return parse_mouse(Step::Kind::click, token.substr(6), 2);
-  if (token.starts_with("dblclick:")) return parse_mouse(Step::Kind::double_click, token.substr(9), 2);
-  if (token.starts_with("drag:")) return parse_mouse(Step::Kind::drag, token.substr(5), 4);
-  if (token.starts_with("wheel:")) return parse_wheel(token.substr(6));
+  if (token.starts_with("click:")) return parse_mouse(Step::Kind::click, token.substr(6), 2, reason);
+  if (token.starts_with("dblclick:")) return parse_mouse(Step::Kind::double_click, token.substr(9), 2, reason);
+  if (token.starts_with("drag:")) return parse_mouse(Step::Kind::drag, token.substr(5), 4, reason);
+  if (token.starts_with("wheel:")) return parse_wheel(token.substr(6), reason);
   if (token.starts_with("shot:")) {
     if (token.size() == 5) return std::nullopt;
     Step step;
@@ -157,9 +185,12 @@ bool parse_script(std::string_view script, std::vector<Step>* steps, std::string
     size_t end = i;
     while (end < script.size() && !blank(script[end])) ++end;
     std::string_view token = script.substr(i, end - i);
-    std::optional<Step> step = parse_token(token);
+    std::string reason;
+    std::optional<Step> step = parse_token(token, &reason);
     if (!step) {
-      if (error) *error = "unknown token \"" + std::string(token) + "\"";
+      if (error)
+        *error = reason.empty() ? "unknown token \"" + std::string(token) + "\""
+                                : "\"" + std::string(token) + "\": " + reason;
       steps->clear();
       return false;
     }
@@ -184,7 +215,7 @@ std::string describe(const Step& step) {
     case Step::Kind::double_click: return "dblclick:" + coordinates(step.from);
     case Step::Kind::drag: return "drag:" + coordinates(step.from) + "," + coordinates(step.to);
     case Step::Kind::wheel: return "wheel:" + coordinates(step.from) + "," + std::to_string(step.notches);
-    case Step::Kind::shot: return "shot:" + step.file;
+    case Step::Kind::shot: return (step.screenshot ? "--screenshot " : "shot:") + step.file;
     case Step::Kind::wait: return "wait";
   }
   return "?";

@@ -30,14 +30,17 @@ struct Step {
   Point to;                // drag: where the button is released
   int notches = 0;         // wheel: positive away from the user, negative toward (down)
   std::string file;        // shot: the PNG to write
+  bool screenshot = false;  // shot: the one --screenshot asks for after the script
   bool operator==(const Step&) const = default;
 };
 
 // Splits a script into steps. False, with the offending token named in `error`, for the
-// first token that is not understood; `steps` then holds nothing.
+// first token that is not understood or whose numbers are out of range (the error then
+// says which and what the range is); `steps` then holds nothing.
 bool parse_script(std::string_view script, std::vector<Step>* steps, std::string* error);
 
-// One token's steps: the script form of a step, for messages and test output.
+// One token's steps: the script form of a step, for messages and test output; the last
+// shot that --screenshot asks for is named as that option.
 std::string describe(const Step& step);
 
 }  // namespace xrhost

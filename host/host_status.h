@@ -9,6 +9,7 @@ enum ExitStatus : int {
   ExitNotLoaded = 2,     // libxr.so missing, not loadable, without GV or CreateXR; no display
   ExitRefused = 3,       // GV refused the interface version
   ExitStuck = 4,         // on the headless display the message centre did not close
+  ExitNoPicture = 5,     // a picture of --screenshot or of a shot: token was not written
 };
 
 }  // namespace xrhost

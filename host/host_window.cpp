@@ -9,8 +9,8 @@ namespace {
 
 constexpr char class_name[] = "XRHostWindow";
 
-// Beside the message centre's default place, so neither hides the other.
-constexpr RECT host_rect{520, 20, 520 + 260, 20 + 90};
+// Never shown, so its place does not matter.
+constexpr RECT host_rect{0, 0, 260, 90};
 
 void log_command(WPARAM wp) {
   std::printf("host: command %u\n", static_cast<unsigned>(LOWORD(wp)));
@@ -37,20 +37,14 @@ HWND create_host_window(HINSTANCE instance) {
   wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   wc.lpszClassName = class_name;
   if (!RegisterClassA(&wc)) return nullptr;
-  // It never takes the activation, not even from a click: the keyboard belongs to the
-  // message centre, and the window only shows what the host is told.
-  HWND hwnd = CreateWindowExA(WS_EX_NOACTIVATE, class_name, "xr-host", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+  // It never takes the activation: the keyboard belongs to the message centre.
+  HWND hwnd = CreateWindowExA(WS_EX_NOACTIVATE, class_name, "xr-host", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
                               host_rect.left, host_rect.top, host_rect.right - host_rect.left,
                               host_rect.bottom - host_rect.top, nullptr, nullptr, instance, nullptr);
-  if (!hwnd) {
-    UnregisterClassA(class_name, instance);
-    return nullptr;
-  }
-  // Shown without taking the activation: the message centre's window, made next, is the
-  // one the user works in, and the host's window is not repainted as it loses the
-  // activation while the message centre paints its start.
-  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-  UpdateWindow(hwnd);
+  // Not shown: the stand-in host has nothing of its own to show, and an empty window
+  // beside the message centre would only puzzle its user. The message centre needs it
+  // all the same, as the receiver of its commands and the owner of its error boxes.
+  if (!hwnd) UnregisterClassA(class_name, instance);
   return hwnd;
 }
 

@@ -1,13 +1,13 @@
-// The host's own small main window: the message centre addresses the host through it, and
-// it logs every command it receives on standard output as "host: command N".
+// The host's own main window, never shown: the message centre addresses the host through
+// it, and it logs every command it receives on standard output as "host: command N".
 #pragma once
 
 #include "platform/win32.h"
 
 namespace xrhost {
 
-// Registers the window class for `instance` and creates the window, shown but not active;
-// none when either fails.
+// Registers the window class for `instance` and creates the window, hidden; none when
+// either fails.
 HWND create_host_window(HINSTANCE instance);
 // Destroys the window and unregisters its class.
 void destroy_host_window(HWND hwnd, HINSTANCE instance);

@@ -102,9 +102,12 @@ Decision next_write(size_t requested) {
 
 namespace platform::file_steps {
 
+// As a crash ends it: SIGKILL, which nothing can catch, so no clean-up runs and the files
+// stay as the step left them. The signal may arrive just after kill() returns; until
+// then the process waits instead of going on with the step.
 void end_process() {
   ::kill(::getpid(), SIGKILL);
-  ::_exit(137);
+  for (;;) ::pause();
 }
 
 Outcome at(Step step, size_t write_size) {

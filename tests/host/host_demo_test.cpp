@@ -49,35 +49,68 @@ INSTANTIATE_TEST_SUITE_P(
 // An installed tree: prefix/bin for the program, the demo store where the row puts it.
 struct StoreCase {
   const char* label;
-  const char* made;      // what is made at prefix/share/depeschenhaus/demo: "folder", "file" or ""
-  bool from_installed;   // whether that one is chosen over the repository's
+  const char* made;  // what is made at prefix/share/depeschenhaus/demo: "folder", "link", "file" or ""
+  bool found;
 };
 
 void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.label; }
 
 class DemoStore : public ::testing::TestWithParam<StoreCase> {};
 
-TEST_P(DemoStore, IsTheInstalledOneWhenItIsThere) {
+// A link (the build's, to the repository's store) is followed to the folder it names, so
+// the working copy is made of the store's files, not of the link.
+TEST_P(DemoStore, IsTheOneBesideTheProgram) {
   TempDir dir;
   std::string bin = dir.folder("prefix/bin");
+  std::string repository = dir.folder("repo/demo");
   std::string installed = dir.path() + "prefix/share/depeschenhaus/demo";
   std::string made = GetParam().made;
+  if (!made.empty()) fs::create_directories(fs::path(installed).parent_path());
   if (made == "folder") fs::create_directories(installed);
-  if (made == "file") {
-    fs::create_directories(fs::path(installed).parent_path());
-    write_file(installed, "not a folder");
-  }
-  std::string chosen = xrhost::demo_store(bin, "../share/depeschenhaus/demo", "/src/demo");
-  EXPECT_EQ(chosen, GetParam().from_installed ? installed : "/src/demo");
+  if (made == "link") fs::create_directory_symlink(repository, installed);
+  if (made == "file") write_file(installed, "not a folder");
+  std::string chosen = xrhost::demo_store(bin, "../share/depeschenhaus/demo");
+  std::string wanted = made == "link" ? repository : installed;
+  EXPECT_EQ(chosen, GetParam().found ? fs::canonical(wanted).string() : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoStore,
-                         ::testing::Values(StoreCase{"installed", "folder", true}, StoreCase{"missing", "", false},
+                         ::testing::Values(StoreCase{"installed", "folder", true}, StoreCase{"linked", "link", true},
+                                           StoreCase{"missing", "", false},
                                            StoreCase{"a_file_in_its_place", "file", false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(DemoStoreOfAnUnknownProgram, IsTheRepositorys) {
-  EXPECT_EQ(xrhost::demo_store("", "../share/depeschenhaus/demo", "/src/demo"), "/src/demo");
+TEST(DemoStoreOfAnUnknownProgram, IsNone) { EXPECT_EQ(xrhost::demo_store("", "../share/depeschenhaus/demo"), ""); }
+
+// The host's text file: the host directory's own when there is anything by that name,
+// else the demo store's when it has one and its path fits the record.
+TEST(TextsFile, IsTheHostDirectorysOwnElseTheDemoStores) {
+  TempDir dir;
+  std::string base = dir.folder("base"), demo = dir.folder("demo");
+  std::string own = base + "texts.ini", demos = demo + "texts.ini";
+  struct Row {
+    const char* label;
+    const char* own;        // what base/texts.ini is: "file", "folder", "dangling" or ""
+    bool demo_has_texts;
+    size_t longest;
+    bool own_chosen;
+  } rows[] = {
+      {"own_file", "file", true, 255, true},     {"own_folder", "folder", true, 255, true},
+      {"own_dangling_link", "dangling", true, 255, true}, {"none", "", true, 255, false},
+      {"none_in_either", "", false, 255, true},  {"demo_path_too_long", "", true, demos.size() - 1, true},
+      {"demo_path_just_fits", "", true, demos.size(), false},
+  };
+  for (const Row& row : rows) {
+    fs::remove_all(own);
+    fs::remove(demos);
+    std::string kind = row.own;
+    if (kind == "file") write_file(own, "[N]\r\n");
+    if (kind == "folder") fs::create_directory(own);
+    if (kind == "dangling") fs::create_symlink(dir.path() + "nowhere", own);
+    if (row.demo_has_texts) write_file(demos, "[N]\r\nA=In Ordner kopieren\r\n");
+    EXPECT_EQ(xrhost::texts_file(base, demo, row.longest), row.own_chosen ? own : demos) << row.label;
+  }
+  EXPECT_EQ(xrhost::texts_file(base, "", 255), own) << "no demo store";
 }
 
 // Every file below a folder with its bytes, by relative path.

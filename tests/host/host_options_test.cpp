@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "host_options.h"
+#include "support/param_names.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TEST(HostOptions, VersionIsRecognisedAmongOthers) {
 }
 
 struct UsageCase {
+  const char* label;
   std::vector<std::string_view> args;
   const char* reason;  // a part of the error text
 };
@@ -100,18 +102,27 @@ TEST_P(UsageErrors, AreReportedInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, UsageErrors,
-    ::testing::Values(UsageCase{{"--bogus"}, "unknown option --bogus"}, UsageCase{{"-h"}, "unknown option -h"},
-                      UsageCase{{"--bogus=1"}, "unknown option --bogus"}, UsageCase{{"mail"}, "unexpected argument mail"},
-                      UsageCase{{"--base"}, "--base needs a value"}, UsageCase{{"--base="}, "--base needs a value"},
-                      UsageCase{{"--keys"}, "--keys needs a value"}, UsageCase{{"--composer"}, "--composer needs"},
-                      UsageCase{{"--screenshot"}, "--screenshot needs"}, UsageCase{{"--headless=yes"}, "takes no value"},
-                      UsageCase{{"--base", "a", "--base", "b"}, "--base given twice"},
-                      UsageCase{{"--headless", "--headless"}, "--headless given twice"},
-                      UsageCase{{"--version=1"}, "--version takes no value"},
-                      UsageCase{{"--version", "--version"}, "--version given twice"},
-                      UsageCase{{"--keys", "Down Sideways"}, "unknown token \"Sideways\""},
-                      UsageCase{{"--keys", "click:1"}, "unknown token \"click:1\""},
-                      UsageCase{{"--headless", "extra"}, "unexpected argument extra"}));
+    ::testing::Values(
+        UsageCase{"unknown_option", {"--bogus"}, "unknown option --bogus"},
+        UsageCase{"single_dash", {"-h"}, "unknown option -h"},
+        UsageCase{"unknown_option_with_value", {"--bogus=1"}, "unknown option --bogus"},
+        UsageCase{"no_option", {"mail"}, "unexpected argument mail"},
+        UsageCase{"missing_value", {"--base"}, "--base needs a value"},
+        UsageCase{"empty_value", {"--base="}, "--base needs a value"},
+        UsageCase{"missing_script", {"--keys"}, "--keys needs a value"},
+        UsageCase{"missing_composer", {"--composer"}, "--composer needs"},
+        UsageCase{"missing_picture", {"--screenshot"}, "--screenshot needs"},
+        UsageCase{"value_for_a_switch", {"--headless=yes"}, "takes no value"},
+        UsageCase{"base_twice", {"--base", "a", "--base", "b"}, "--base given twice"},
+        UsageCase{"switch_twice", {"--headless", "--headless"}, "--headless given twice"},
+        UsageCase{"value_for_version", {"--version=1"}, "--version takes no value"},
+        UsageCase{"version_twice", {"--version", "--version"}, "--version given twice"},
+        UsageCase{"unknown_token", {"--keys", "Down Sideways"}, "unknown token \"Sideways\""},
+        UsageCase{"half_a_click", {"--keys", "click:1"}, "unknown token \"click:1\""},
+        UsageCase{"wheel_not_turned", {"--keys", "wheel:10,10,0"},
+                  "--keys: \"wheel:10,10,0\": the notches 0 are out of range (-273 to 273, not 0)"},
+        UsageCase{"argument_after_a_switch", {"--headless", "extra"}, "unexpected argument extra"}),
+    xrtest::ByLabel());
 
 TEST(HostOptions, UsageNamesEveryOptionAndTokenForm) {
   std::string usage = xrhost::usage_text();

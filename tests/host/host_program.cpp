@@ -11,6 +11,7 @@ std::string built(const std::string& name) { return std::string(XR_BIN_DIR) + "/
 
 HostProgram::HostProgram() : m_program(built("xr-host")) {
   m_base = m_dir.folder("base");
+  m_dir.folder("base/mail");
   m_data = m_dir.folder("data");
   m_dir.folder("bin");
   m_dir.folder("scratch");
@@ -25,6 +26,12 @@ void HostProgram::install(const std::string& library) {
   fs::copy_file(built("xr-host"), m_program, fs::copy_options::overwrite_existing);
   fs::permissions(m_program, fs::perms::owner_all);
   fs::copy_file(built(library), m_dir.file("bin/libxr.so"), fs::copy_options::overwrite_existing);
+}
+
+void HostProgram::link_demo_store() {
+  fs::path place = (fs::path(m_dir.file("bin")) / XR_INSTALLED_DEMO_DIR).lexically_normal();
+  fs::create_directories(place.parent_path());
+  fs::create_directory_symlink(std::string(XR_SOURCE_DIR) + "/demo", place);
 }
 
 void HostProgram::install_broken_library() {

@@ -21,10 +21,14 @@ class HostProgram {
   void install(const std::string& library);
   // A copy of xr-host with a file beside it, named libxr.so, that is no library.
   void install_broken_library();
+  // Beside the copy, where an installed demo store lies, a link to the repository's, as
+  // the build has beside its xr-host.
+  void link_demo_store();
 
   RunResult run(const std::vector<std::string>& args, const EnvChanges& env = {}, int timeout_seconds = 60);
 
-  // The host directory the runs can name with --base, and the data home they get.
+  // The host directory the runs can name with --base (with its default mail root, an
+  // empty folder "mail"), and the data home they get.
   const std::string& base() const { return m_base; }
   const std::string& data_home() const { return m_data; }
   std::string file(const std::string& name) const { return m_dir.file(name); }

@@ -100,7 +100,8 @@ TEST_P(PathLengths, FitOrAreRefusedWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Record, PathLengths,
                          ::testing::Values(LengthCase{246, true}, LengthCase{247, false}, LengthCase{255, false},
-                                           LengthCase{300, false}));
+                                           LengthCase{300, false}),
+                         [](const auto& info) { return "directory" + std::to_string(info.param.directory_length); });
 
 TEST(HostRecord, AComposerNameBeyondAPathIsRefused) {
   auto record = std::make_unique<HostRecord>();

@@ -112,6 +112,7 @@ TEST_F(HostRun, HandsOverTheRecordFilledForTheHostDirectory) {
 }
 
 TEST_F(HostRun, WithoutABaseUsesAWorkingCopyOfTheDemoStore) {
+  host.link_demo_store();
   RunResult r = host.run({"--headless"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::string copy = host.data_home() + "depeschenhaus/";
@@ -132,6 +133,70 @@ TEST_F(HostRun, AnInstalledProgramCopiesTheDemoStoreInstalledWithIt) {
   std::string copy = host.data_home() + "depeschenhaus/";
   EXPECT_EQ(xrtest::read_file(copy + "mail.ini"), "[POP]\r\nm=mail\r\n; installed\r\n");
   EXPECT_FALSE(fs::exists(copy + "texts.ini")) << "the source tree's demo store was copied";
+}
+
+// The program keeps no path of the tree it was built in: a copy of it with no demo store
+// beside it says so, instead of copying the source tree's.
+TEST_F(HostRun, WithoutABaseOrADemoStoreBesideItIsStatusOne) {
+  RunResult r = host.run({"--headless"});
+  EXPECT_EQ(r.status, 1);
+  expect_one_line(r.err, "no demo store beside the program");
+  EXPECT_NE(r.err.find("--base"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_empty(host.data_home()));
+}
+
+// The host's text file in the record: the host directory's own, whatever it holds, and
+// else the German texts of the demo store beside the program.
+TEST_F(HostRun, AHostDirectoryWithoutTextsGetsTheDemoStoresTexts) {
+  host.link_demo_store();
+  std::string demo_texts = fs::canonical(std::string(XR_SOURCE_DIR) + "/demo/texts.ini").string();
+  struct Row {
+    const char* label;
+    const char* own;  // the host directory's texts.ini: nullptr for none
+    bool own_wins;
+  } rows[] = {{"none", nullptr, false}, {"own", "[N]\r\nA=Kopie\r\n", true}, {"empty", "", true}};
+  for (const Row& row : rows) {
+    fs::remove(host.base() + "texts.ini");
+    if (row.own) xrtest::write_file(host.base() + "texts.ini", row.own);
+    RunResult r = headless("");
+    ASSERT_EQ(r.status, 0) << row.label << ": " << r.err;
+    std::string wanted = row.own_wins ? host.base() + "texts.ini" : demo_texts;
+    EXPECT_EQ(lines_starting(r.out, "standin: texts "), std::vector<std::string>{"standin: texts " + wanted})
+        << row.label;
+  }
+}
+
+// A mail root that is missing or no folder is named in one line; the message centre still
+// opens, and shows what it shows without one.
+TEST_F(HostRun, AnUnusableMailRootIsNamedAndTheMessageCentreOpensAllTheSame) {
+  std::string settings = host.base() + "mail.ini";
+  std::string file = host.file("a-file");
+  xrtest::write_file(file, "");
+  struct Row {
+    const char* label;
+    std::string mail_ini;  // empty: no mail.ini
+    std::string root;      // where the line says the root is; empty: no line
+    const char* says;
+  } rows[] = {
+      {"absent_absolute", "[POP]\r\nm=" + host.file("srv/packet/mail") + "\r\n", host.file("srv/packet/mail"),
+       "does not exist"},
+      {"absent_relative", "[POP]\r\nm=post\r\n", host.base() + "post", "does not exist"},
+      {"a_file", "[POP]\r\nm=" + file + "\r\n", file, "is not a folder"},
+      {"default_present", "", "", ""},
+      {"empty_is_the_host_directory", "[POP]\r\nm=\r\n", "", ""},
+  };
+  for (const Row& row : rows) {
+    fs::remove(settings);
+    if (!row.mail_ini.empty()) xrtest::write_file(settings, row.mail_ini);
+    RunResult r = headless("a");
+    ASSERT_EQ(r.status, 0) << row.label << ": " << r.err;
+    EXPECT_EQ(input_reports(r.out), (std::vector<std::string>{"key 65", "char a"})) << row.label;
+    if (row.root.empty()) {
+      EXPECT_EQ(r.err, "") << row.label;
+      continue;
+    }
+    expect_one_line(r.err, "the mail root " + row.root + " (m= in [POP] of " + settings + ") " + row.says);
+  }
 }
 
 TEST_F(HostRun, ShotsArePicturesOfTheMessageCentreWindow) {
@@ -168,11 +233,27 @@ TEST_F(HostRun, ARelativeShotLandsInTheCurrentFolder) {
   EXPECT_EQ(xrtest::png_size(host.file("here.png")), std::make_pair(400, 300));
 }
 
-TEST_F(HostRun, AShotThatCannotBeWrittenIsReportedAndTheScriptGoesOn) {
-  RunResult r = headless("shot:" + host.file("no/such/folder/x.png") + " a");
-  ASSERT_EQ(r.status, 0) << r.err;
-  expect_one_line(r.err, "cannot write the picture");
+TEST_F(HostRun, AShotThatCannotBeWrittenIsReportedAndTheScriptGoesOnToStatus5) {
+  std::string nowhere = host.file("no/such/folder/x.png");
+  RunResult r = headless("shot:" + nowhere + " a");
+  EXPECT_EQ(r.status, 5) << r.err;
+  expect_one_line(r.err, "shot:" + nowhere + ": cannot write the picture");
   EXPECT_EQ(input_reports(r.out), (std::vector<std::string>{"key 65", "char a"}));
+}
+
+TEST_F(HostRun, AScreenshotThatCannotBeWrittenIsStatus5UnderItsOptionsName) {
+  std::string nowhere = host.file("no/such/folder/x.png");
+  RunResult r = headless("a", {"--screenshot", nowhere});
+  EXPECT_EQ(r.status, 5) << r.err;
+  expect_one_line(r.err, "xr-host: --screenshot " + nowhere + ": cannot write the picture");
+  EXPECT_EQ(r.err.find("shot:"), std::string::npos) << r.err;
+}
+
+TEST_F(HostRun, AScreenshotThatTheClosedMessageCentreNeverReachedIsStatus5) {
+  RunResult r = headless("Alt+x", {"--screenshot", host.file("late.png")});
+  EXPECT_EQ(r.status, 5) << r.err;
+  expect_one_line(r.err, "1 script tokens left");
+  EXPECT_FALSE(fs::exists(host.file("late.png")));
 }
 
 TEST_F(HostRun, CommandsForTheHostWindowAreLogged) {
@@ -233,12 +314,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 // Usage errors are found before anything runs: no working copy, no library.
-class UsageStatus : public ::testing::TestWithParam<std::vector<std::string>> {};
+struct UsageCase {
+  const char* label;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.label; }
+
+class UsageStatus : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageStatus, IsOneWithOneLineAndNothingDone) {
   HostProgram host;
   host.install("libxrtest_standin.so");
-  RunResult r = host.run(GetParam());
+  host.link_demo_store();
+  RunResult r = host.run(GetParam().args);
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, 1);
   expect_one_line(r.err, "xr-host --help");
@@ -247,10 +336,13 @@ TEST_P(UsageStatus, IsOneWithOneLineAndNothingDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, UsageStatus,
-                         ::testing::Values(std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--base"},
-                                           std::vector<std::string>{"--headless", "--keys", "Down Sideways"},
-                                           std::vector<std::string>{"--headless", "--keys", "click:1"},
-                                           std::vector<std::string>{"stray"}));
+                         ::testing::Values(UsageCase{"unknown_option", {"--bogus"}},
+                                           UsageCase{"missing_value", {"--base"}},
+                                           UsageCase{"unknown_token", {"--headless", "--keys", "Down Sideways"}},
+                                           UsageCase{"half_a_click", {"--headless", "--keys", "click:1"}},
+                                           UsageCase{"no_wheel_turn", {"--headless", "--keys", "wheel:10,10,0"}},
+                                           UsageCase{"stray_argument", {"stray"}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HostRun, ABaseThatIsNoFolderIsStatusOne) {
   RunResult r = host.run({"--headless", "--base", host.file("missing")});

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "host_script.h"
+#include "support/param_names.h"
 
 namespace xrhost {
 
@@ -64,6 +65,8 @@ struct TokenCase {
   const char* token;
   Step step;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.token; }
 
 const TokenCase token_cases[] = {
     {"F1", key(VK_F1)},
@@ -129,7 +132,7 @@ TEST_P(TokenForms, BecomeTheirStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, TokenForms, ::testing::ValuesIn(token_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return xrtest::param_name(info.param.token); });
 
 const char* const bad_tokens[] = {
     "F13", "F0", "Foo", "Esc", "Return", "+", "Ctrl+", "Ctrl+Ctrl+a", "Shift+Alt+Shift+Up", "Ctrl-a", "Ctrl+ab",
@@ -151,7 +154,32 @@ TEST_P(BadTokens, AreRefusedByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, BadTokens, ::testing::ValuesIn(bad_tokens),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return xrtest::param_name(info.param); });
+
+// A token of a known form whose numbers are out of range says which and what the range
+// is, rather than that it is unknown.
+TEST(Script, NumbersOutOfRangeAreNamedWithTheRange) {
+  struct Row {
+    const char* token;
+    const char* error;
+  } rows[] = {
+      {"wheel:10,10,0", "\"wheel:10,10,0\": the notches 0 are out of range (-273 to 273, not 0)"},
+      {"wheel:1,2,274", "\"wheel:1,2,274\": the notches 274 are out of range (-273 to 273, not 0)"},
+      {"wheel:1,2,-274", "\"wheel:1,2,-274\": the notches -274 are out of range (-273 to 273, not 0)"},
+      {"wheel:40000,2,1", "\"wheel:40000,2,1\": the coordinate 40000 is out of range (-32768 to 32767)"},
+      {"click:40000,0", "\"click:40000,0\": the coordinate 40000 is out of range (-32768 to 32767)"},
+      {"dblclick:0,-32769", "\"dblclick:0,-32769\": the coordinate -32769 is out of range (-32768 to 32767)"},
+      {"drag:0,0,0,99999999999", "\"drag:0,0,0,99999999999\": the coordinate 99999999999 is out of range"},
+      {"click:1,99999999999x", "unknown token \"click:1,99999999999x\""},
+      {"wheel:1,2", "unknown token \"wheel:1,2\""},
+  };
+  for (const Row& row : rows) {
+    std::vector<Step> steps;
+    std::string error;
+    EXPECT_FALSE(xrhost::parse_script(row.token, &steps, &error)) << row.token;
+    EXPECT_TRUE(error.starts_with(row.error)) << row.token << ": " << error;
+  }
+}
 
 TEST(Script, TokensAreSplitAtAnyRunOfBlanks) {
   std::vector<Step> steps;

@@ -97,6 +97,7 @@ TEST_P(LargerIconFiles, KeepTheIconsPixelsAndBlendOnlyWhereThePixelsMeet) {
   EXPECT_GE(exact, size * size / 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LargerIconFiles, ::testing::Values(48, 64));
+INSTANTIATE_TEST_SUITE_P(Sizes, LargerIconFiles, ::testing::Values(48, 64),
+                         [](const auto& info) { return "size" + std::to_string(info.param); });
 
 }  // namespace

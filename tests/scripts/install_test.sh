@@ -19,13 +19,14 @@ if ! out=$(DESTDIR="$work/stage" cmake --install "$build" --prefix /usr 2>&1); t
 fi
 check_tree "$work/stage/usr" "$libdir"
 check_desktop_entry "$work/stage/usr"
-check_manual "$work/stage/usr"
+check_manual "$work/stage/usr" "$libdir" /usr
 run_installed "$work/stage/usr" "$libdir" "$work/staged-run"
 
 if ! out=$(cmake --install "$build" --prefix "$work/opt" 2>&1); then
   echo "FAIL: cmake --install into a prefix: $out" >&2
   exit 1
 fi
+check_manual "$work/opt" "$libdir" "$work/opt"
 mv "$work/opt" "$work/moved"
 check_tree "$work/moved" "$libdir"
 run_installed "$work/moved" "$libdir" "$work/moved-run"

@@ -31,7 +31,8 @@ expected_files() {
       share/applications/depeschenhaus.desktop \
       share/icons/hicolor/32x32/apps/depeschenhaus.png share/icons/hicolor/48x48/apps/depeschenhaus.png \
       share/icons/hicolor/64x64/apps/depeschenhaus.png \
-      share/man/man1/xr-host.1.gz share/man/man1/depeschenhaus.1.gz
+      share/man/man1/xr-host.1.gz share/man/man1/depeschenhaus.1.gz \
+      share/doc/depeschenhaus/copyright share/doc/depeschenhaus/changelog.gz
     (cd "$source/demo" && find . ! -type d ! -name make_demo.py | sed 's|^\./|share/depeschenhaus/demo/|')
   } | LC_ALL=C sort
 }
@@ -126,11 +127,12 @@ man_section() {
   awk -v want="$2" '/^[A-Z]/ { inside = ($0 == want) } inside' <<<"$1"
 }
 
-# check_manual PREFIX: man and groff read both names of the page without a warning, and
-# it names every option, key script token, environment variable and exit status the
-# program has.
+# check_manual PREFIX LIBDIR NAMED_PREFIX: man and groff read both names of the page
+# without a warning; it names every option, key script token, environment variable and
+# exit status the program has, and in FILES the installed paths under the prefix it was
+# installed for (NAMED_PREFIX: the tree's own, or /usr for a DESTDIR or the package).
 check_manual() {
-  local prefix=$1 page out err name text section
+  local prefix=$1 libdir=$2 named=$3 page out err name text section
   if ! command -v man >/dev/null || ! command -v groff >/dev/null; then
     fail "man or groff is missing (scripts/deps installs man-db and groff-base)"
     return
@@ -167,5 +169,16 @@ check_manual() {
   section=$(man_section "$text" 'EXIT STATUS')
   for name in $(sed -n 's/.*= \([0-9]*\),.*/\1/p' "$source/host/host_status.h"); do
     grep -qE "^ +$name( |$)" <<<"$section" || fail "the manual's EXIT STATUS lacks $name"
+  done
+  # The keys the README's table lists, each of its comma-separated keys: new rows go into
+  # both.
+  section=$(man_section "$text" KEYS)
+  while IFS= read -r name; do
+    grep -qF -- "$name" <<<"$section" || fail "the manual's KEYS lack \"$name\" of the README's keys table"
+  done < <(sed -n '/^## Keys$/,/^## [^K]/p' "$source/README.md" | awk -F'|' 'NF > 4 && $3 !~ /^ *(key|-+) *$/ { print $3 }' |
+    tr -d '`' | tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep -v '^$')
+  section=$(man_section "$text" FILES)
+  for name in share/depeschenhaus/demo/ "$libdir/depeschenhaus/"; do
+    grep -qE "^ +$named/$name\$" <<<"$section" || fail "the manual's FILES does not name $named/$name"
   done
 }

@@ -1,7 +1,7 @@
 // The message centre on a desktop, as a person uses it every day: under openbox, the
 // window manager from Debian, and on a server without a manager. Keys reach it from the
 // start without a click and again after another program had the keyboard; the host's
-// window never takes the focus; xr-host ends as its window goes.
+// window is never shown and never takes the focus; xr-host ends as its window goes.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -56,13 +56,21 @@ TEST_P(OnDesktop, KeysReachTheMessageCentreWithoutAClick) {
   std::string base = demo_copy("x11");
   std::string out = dir_.file("out.txt"), err = dir_.file("err.txt");
   Process run_host(environment() + host_ + " --base " + base, out, err);
-  unsigned long main = find_window("Depeschenhaus", 15000), host = find_window("xr-host", 15000);
+  unsigned long main = find_window("Depeschenhaus", 15000);
   ASSERT_NE(main, 0u) << read_file(err);
-  ASSERT_NE(host, 0u);
+  // The host's window exists for the message centre's commands but is never shown: the
+  // user sees the message centre alone, on the screen and in the manager's window list.
+  unsigned long host = find_window("xr-host", 0);
+  EXPECT_EQ(run("xdotool search --onlyvisible --name '^xr-host$'").out, "") << "the host's window is shown";
+  if (managed()) {
+    Output listed = run("wmctrl -l");
+    EXPECT_NE(listed.out.find("Depeschenhaus"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find("xr-host"), std::string::npos) << "the manager lists the host's window:\n" << listed.out;
+  }
   bool host_focused = false;
   auto focus_is = [&](unsigned long id) {
     unsigned long f = focused_window();
-    host_focused = host_focused || f == host;
+    host_focused = host_focused || (host && f == host);
     return f == id;
   };
   ASSERT_TRUE(pump_until([&] { return focus_is(main); }, 10000)) << "the message centre has the keyboard";
