@@ -97,6 +97,32 @@ bool parse_mail_command(const std::vector<std::string_view>& args, MailCommand* 
   return true;
 }
 
+std::string mail_usage_text() {
+  return R"(
+Mail coming in:
+usage: xr-host [--base DIR] --deliver FOLDER < MESSAGE
+       xr-host [--base DIR] --import SOURCE --into FOLDER
+
+  --deliver FOLDER   stores the message on standard input as the next message
+                     of FOLDER in the mail root (the folder is made, for the
+                     owner alone, when it is missing): fetchmail's mda,
+                     procmail's pipe action, getmail's external MDA, a mail
+                     server's mailbox command. Line ends become CR LF, an mbox
+                     "From " line becomes X-Envelope-From:; nothing else changes.
+  --import SOURCE    stores every message of SOURCE as --deliver stores it, in
+                     its order: an mbox file, a Maildir (S flag: read) or an MH
+                     folder (unseen: unread, the rest read). SOURCE is only read.
+  --into FOLDER      the folder --import stores into
+
+Exit status of --deliver and --import: 0 when every message is stored; 64 for a
+usage error; 65 for an input without a message or a source of no known kind; 66
+when the source, or a message of it (skipped), cannot be read; 73 when the host
+directory, the mail root or the folder cannot be used; 75 for what may pass (a
+full disk, the folder locked by another program, an I/O error), so mail
+programs keep the message and try again; 77 when the folder may not be written.
+)";
+}
+
 int run_mail_command(const std::vector<std::string_view>& args) {
   MailCommand command;
   std::string error;

@@ -25,6 +25,9 @@ bool is_mail_command(const std::vector<std::string_view>& args);
 // no folder name.
 bool parse_mail_command(const std::vector<std::string_view>& args, MailCommand* command, std::string* error);
 
+// The mail commands' part of --help.
+std::string mail_usage_text();
+
 // Runs the command the arguments name; its exit status (mail_status.h). Usage errors
 // are reported in one line and give MailUsage.
 int run_mail_command(const std::vector<std::string_view>& args);
