@@ -1,8 +1,8 @@
 /* The floor for one delivery: standard input read whole, written into a new file of the
-   folder, flushed, linked to the first free number without replacing, the temporary name
-   removed and the folder flushed. No lock, no SEQ, no line ends: the least a delivery
-   that never leaves a partial message can do. Usage: raw_deliver FOLDER < message */
-#include <errno.h>
+   folder, flushed, linked to a name of its own without replacing, the temporary name
+   removed and the folder flushed. No lock, no SEQ, no search for a free number (the name
+   is made from the process id), no line ends: the least a delivery that never leaves a
+   partial message can do. Usage: raw_deliver FOLDER < message */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,11 +19,8 @@ int main(int argc, char** argv) {
   snprintf(temp, sizeof temp, "%s/raw-%d-tmp", argv[1], (int)getpid());
   int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
   if (fd < 0 || write(fd, buffer, have) != (ssize_t)have || fsync(fd) != 0 || close(fd) != 0) return 75;
-  for (long number = 1;; ++number) {
-    snprintf(name, sizeof name, "%s/%08ld", argv[1], number);
-    if (link(temp, name) == 0) break;
-    if (errno != EEXIST) return 75;
-  }
+  snprintf(name, sizeof name, "%s/%08d", argv[1], (int)getpid());
+  if (link(temp, name) != 0) return 75;
   unlink(temp);
   int dir = open(argv[1], O_RDONLY | O_DIRECTORY);
   if (dir < 0 || fsync(dir) != 0) return 75;
