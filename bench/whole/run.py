@@ -172,12 +172,27 @@ def commands(build, cache):
     return c
 
 
+TRASH = []
+
+
 def fresh_folder(folder, make=False):
-    """Before a round: the folder removed (xr-host makes it) or made empty."""
+    """Before a round: the folder of the round before moved aside (xr-host makes a missing
+    one), to be removed after all rounds: thousands of files removed just before a round
+    would make the file system's search for free inodes slower than it is while mail comes
+    in."""
     def prepare():
-        shutil.rmtree(folder, ignore_errors=True)
+        if os.path.exists(folder):
+            aside = f"{folder}.done-{len(TRASH)}"
+            os.rename(folder, aside)
+            TRASH.append(aside)
         os.makedirs(folder if make else os.path.dirname(folder), exist_ok=True)
     return prepare
+
+
+def empty_trash():
+    for folder in TRASH:
+        shutil.rmtree(folder, ignore_errors=True)
+    TRASH.clear()
 
 
 def import_command(build, cache):
@@ -315,9 +330,11 @@ def main():
     for _ in range(args.rounds):
         for command in c.values():
             command.run(env)
+    empty_trash()
     imported = import_command(args.build, args.cache)
     for _ in range(args.import_rounds):
         imported.run(env)
+    empty_trash()
     shutil.rmtree(os.path.join(args.cache, "import"), ignore_errors=True)
     print(f"load average after:  {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
     report_times(c, args.rounds)
