@@ -330,7 +330,6 @@ def main():
     for _ in range(args.rounds):
         for command in c.values():
             command.run(env)
-    empty_trash()
     imported = import_command(args.build, args.cache)
     for _ in range(args.import_rounds):
         imported.run(env)
