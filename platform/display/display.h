@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ struct Showing {
   RECT normal{};              // its restored rectangle, screen coordinates
   bool activate = true;       // false: shown without taking the activation
 };
+
+// The selections shared with other programs: the clipboard, and the primary selection
+// (the text selected last, pasted with the middle button).
+enum class Selection { clipboard, primary };
 
 class Display {
  public:
@@ -60,6 +65,18 @@ class Display {
   virtual bool wait_input_or_wake(int timeout_ms, int wake);
   // Moves native input that has already arrived into the input queue, without waiting.
   virtual void poll_input() {}
+
+  // ---- selections (the headless display has no other programs: it keeps nothing)
+  // The layer offers this text (Windows-1252, CR LF line ends) as the selection to other
+  // programs until the next offer; none takes the offer back.
+  virtual void offer_selection(Selection, const std::optional<std::string>& /*text*/) {}
+  // Another program took the selection since the layer's latest offer.
+  virtual bool selection_taken(Selection) { return false; }
+  // The text another program offers as the selection, converted to Windows-1252 with
+  // CR LF line ends; none when no other program offers text.
+  virtual std::optional<std::string> foreign_selection(Selection) { return std::nullopt; }
+  // The program ends: the clipboard's text goes to a clipboard manager, where one runs.
+  virtual void hand_over_clipboard() {}
 };
 
 Display& display();

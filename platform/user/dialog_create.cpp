@@ -115,8 +115,11 @@ void initialise(HWND dialog, LPARAM param) {
   HWND first = next_tab_stop(dialog, nullptr, false);
   LRESULT answer = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
   if (answer && first && IsWindow(first) && IsWindow(dialog) &&
-      !(GetWindowLongPtrA(dialog, kSlotFlags) & kDialogEnded))
+      !(GetWindowLongPtrA(dialog, kSlotFlags) & kDialogEnded)) {
     SetFocus(first);
+    if (IsWindow(first) && (SendMessageA(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+      SendMessageA(first, EM_SETSEL, 0, -1);
+  }
 }
 
 }  // namespace

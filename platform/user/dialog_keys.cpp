@@ -41,6 +41,12 @@ void move_focus(HWND to) {
   if (to) SetFocus(to);
 }
 
+// A control reached with Tab that has a selection (an edit control) selects all of it.
+void tab_to(HWND to) {
+  move_focus(to);
+  if (to && IsWindow(to) && (send(to, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) SendMessageA(to, EM_SETSEL, 0, -1);
+}
+
 // ---- commands
 
 void send_command(HWND dialog, int id) {
@@ -66,7 +72,7 @@ bool navigation_key(HWND dialog, const MSG& m) {
   switch (m.wParam) {
     case VK_TAB:
       if (code & DLGC_WANTTAB) return false;
-      move_focus(next_tab_stop(dialog, m.hwnd, shift));
+      tab_to(next_tab_stop(dialog, m.hwnd, shift));
       return true;
     case VK_LEFT:
     case VK_UP:

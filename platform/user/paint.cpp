@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "gdi/dc.h"
+#include "user/caret.h"
 #include "user/queue.h"
 #include "user/window.h"
 
@@ -239,6 +240,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     send(w, WM_NCPAINT, 1, 0);
     if (!(w = find(hwnd))) return nullptr;
   }
+  caret_before_paint(hwnd);
   RECT paint = w->update;
   bool erase = w->update_erase;
   w->update = RECT{0, 0, 0, 0};
@@ -252,8 +254,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   return dc;
 }
 
-BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* ps) {
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (ps && ps->hdc) gdi::release_dc(ps->hdc);
+  caret_after_paint(hwnd);
   return TRUE;
 }
 

@@ -1,6 +1,8 @@
 // A clean window system for the next test: no windows, no queued input or messages, no
 // application classes, no focus, capture or modal loop.
+#include "user/caret.h"
 #include "user/class_table.h"
+#include "user/clipboard.h"
 #include "user/focus.h"
 #include "user/queue.h"
 #include "user/window.h"
@@ -12,6 +14,9 @@ void reset_modal();
 void reset() {
   for (int round = 0; round < 4 && !top_levels().empty(); ++round) reset_windows();
   reset_queue();
+  reset_caret();
+  reset_clipboard();
+  reset_primary();
   set_default_hook(nullptr);
   reset_focus();
   reset_modal();

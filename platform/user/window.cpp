@@ -8,7 +8,9 @@
 #include "core/handle_table.h"
 #include "display/display.h"
 #include "kernel/replace_file.h"
+#include "user/caret.h"
 #include "user/class_table.h"
+#include "user/clipboard.h"
 #include "user/focus.h"
 #include "user/timer.h"
 #include "user/window.h"
@@ -236,6 +238,8 @@ void destroy_tree(HWND hwnd) {
   w = find(hwnd);
   forget_window(hwnd);
   forget_timers_of(hwnd);
+  forget_clipboard_window(hwnd);
+  forget_caret_of(hwnd);
   if (w->menu && !w->is_child()) DestroyMenu(w->menu);
   if (!w->is_child()) {
     // What the window saved as it went is on the disk before the window leaves the

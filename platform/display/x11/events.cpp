@@ -30,6 +30,7 @@ void X11Display::convert_pending() {
   while (XEventsQueued(d, QueuedAlready) > 0) {
     XEvent e;
     XNextEvent(d, &e);
+    if (XFilterEvent(&e, None)) continue;  // the input method's: a dead key, a Compose sequence
     handle(e);
   }
   forget_vanished();
@@ -61,10 +62,18 @@ void X11Display::handle(XEvent& e) {
     case DestroyNotify:
       if (NativeWindow* w = find(e.xdestroywindow.window)) w->gone = true;
       break;
-    case FocusIn: on_focus_in(e.xfocus); break;
+    case FocusIn:
+      input_method_->focus(e.xfocus.window, true);
+      on_focus_in(e.xfocus);
+      break;
     case FocusOut: on_focus_out(e.xfocus); break;
     case ClientMessage: on_client_message(e.xclient); break;
-    case PropertyNotify: on_property(e.xproperty); break;
+    case PropertyNotify:
+      if (!selections_->handle(e)) on_property(e.xproperty);
+      break;
+    case SelectionRequest:
+    case SelectionClear:
+    case SelectionNotify: selections_->handle(e); break;
     case MappingNotify:
       if (e.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&e.xmapping);
       break;
@@ -82,7 +91,9 @@ void X11Display::forget_vanished() {
 void X11Display::on_key(XKeyEvent& e) {
   c_->last_time = e.time;
   input::Event key;
-  if (keyboard_.translate(e, &key)) input::push(key);
+  Composed composed;
+  bool by_method = e.type == KeyPress && input_method_->lookup(e, &composed.symbol, &composed.text);
+  if (keyboard_.translate(e, &key, by_method ? &composed : nullptr)) input::push(key);
 }
 
 void X11Display::on_button(const XButtonEvent& e) {

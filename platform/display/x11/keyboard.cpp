@@ -214,15 +214,35 @@ BYTE typed_char(KeySym typed, const char* text, int length) {
   return 0;
 }
 
+// What an input method's text types: one character the code page has, or nothing - a
+// character Windows-1252 cannot hold is not typed at all.
+BYTE composed_char(const Composed& c) {
+  if (c.symbol == XK_Delete || c.symbol == XK_KP_Delete) return 0;
+  const std::string& t = c.text;
+  if (t.empty()) return c.symbol == XK_ISO_Left_Tab ? '\t' : 0;
+  auto lead = static_cast<unsigned char>(t[0]);
+  if (t.size() == 1) return lead <= 0x7F ? lead : 0;
+  size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  if (extra == 0 || t.size() != extra + 1) return 0;
+  char32_t u = lead & (0x3F >> extra);
+  for (size_t k = 1; k <= extra; ++k) u = (u << 6) | (static_cast<unsigned char>(t[k]) & 0x3F);
+  return to_cp1252(u);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- translation
 
-bool Keyboard::translate(XKeyEvent& key, input::Event* out) {
+bool Keyboard::translate(XKeyEvent& key, input::Event* out, const Composed* composed) {
   char text[16];
   KeySym typed = NoSymbol;
-  int length = XLookupString(&key, text, sizeof text, &typed, nullptr);
   bool press = key.type == KeyPress;
+  bool by_method = composed && press;
+  int length = 0;
+  if (by_method)
+    typed = composed->symbol;
+  else
+    length = XLookupString(&key, text, sizeof text, &typed, nullptr);
   input::Event e;
   e.kind = press ? input::Event::key_down : input::Event::key_up;
   e.scan = key.keycode >= 8 ? (key.keycode - 8) & 0xFF : 0;
@@ -238,7 +258,7 @@ bool Keyboard::translate(XKeyEvent& key, input::Event* out) {
     return true;
   }
   KeySym symbol = key_symbol(XLookupKeysym(&key, 0), typed);
-  BYTE ch = typed_char(typed, text, length);
+  BYTE ch = by_method ? composed_char(*composed) : typed_char(typed, text, length);
   e.vk = virtual_key(symbol);
   if (!e.vk && !ch) return false;
   if (!e.vk) e.vk = kOtherCharacterKey;

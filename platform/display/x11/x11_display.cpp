@@ -27,9 +27,14 @@ constexpr unsigned long kBeyondSurface = 0xC0C0C0;  // the classic face grey
 
 X11Display::X11Display(std::unique_ptr<Connection> connection) : c_(std::move(connection)), cursors_(*c_) {
   gc_ = XCreateGC(c_->dpy(), c_->root(), 0, nullptr);
+  input_method_ = std::make_unique<InputMethod>(c_->dpy());
+  selections_ = std::make_unique<Selections>(*c_);
 }
 
 X11Display::~X11Display() {
+  hand_over_clipboard();
+  selections_.reset();
+  input_method_.reset();
   if (grabbed_) XUngrabPointer(c_->dpy(), CurrentTime);
   for (auto& [hwnd, w] : windows_)
     if (!w->gone) XDestroyWindow(c_->dpy(), w->id);
@@ -90,6 +95,7 @@ void X11Display::create_window(const TopLevel& top, Surface& surface) {
     set_initial_state(*c_, *w, false);
     if (NativeWindow* owner = top.owner ? find(top.owner) : nullptr) XSetTransientForHint(c_->dpy(), w->id, owner->id);
   }
+  if (!top.popup_menu) input_method_->add_window(w->id);
   ids_[w->id] = w.get();
   windows_[top.hwnd] = std::move(w);
 }
@@ -98,6 +104,7 @@ void X11Display::destroy_window(HWND hwnd) {
   NativeWindow* w = find(hwnd);
   if (!w) return;
   forget_focus_of(w->id);
+  input_method_->remove_window(w->id);
   if (!w->gone) XDestroyWindow(c_->dpy(), w->id);
   ids_.erase(w->id);
   windows_.erase(hwnd);
@@ -258,6 +265,24 @@ bool X11Display::wait_input_or_wake(int timeout_ms, int wake) {
 
 void X11Display::poll_input() {
   if (XPending(c_->dpy())) convert_pending();
+}
+
+// ---------------------------------------------------------------- selections
+
+void X11Display::offer_selection(Selection which, const std::optional<std::string>& text) {
+  selections_->offer(which, text);
+  XFlush(c_->dpy());
+}
+
+bool X11Display::selection_taken(Selection which) {
+  poll_input();  // a SelectionClear that has arrived counts
+  return selections_->taken(which);
+}
+
+std::optional<std::string> X11Display::foreign_selection(Selection which) { return selections_->foreign(which); }
+
+void X11Display::hand_over_clipboard() {
+  if (selections_) selections_->hand_over_clipboard();
 }
 
 }  // namespace platform::x11

@@ -14,8 +14,10 @@
 #include "display/display.h"
 #include "display/x11/connection.h"
 #include "display/x11/cursors.h"
+#include "display/x11/input_method.h"
 #include "display/x11/keyboard.h"
 #include "display/x11/native_window.h"
+#include "display/x11/selections.h"
 
 namespace platform::x11 {
 
@@ -41,6 +43,11 @@ class X11Display final : public Display {
   bool wait_input(int timeout_ms) override;
   bool wait_input_or_wake(int timeout_ms, int wake) override;
   void poll_input() override;
+
+  void offer_selection(Selection which, const std::optional<std::string>& text) override;
+  bool selection_taken(Selection which) override;
+  std::optional<std::string> foreign_selection(Selection which) override;
+  void hand_over_clipboard() override;
 
  private:
   NativeWindow* find(HWND hwnd);
@@ -86,6 +93,8 @@ class X11Display final : public Display {
   std::map<HWND, std::unique_ptr<NativeWindow>> windows_;
   std::unordered_map<::Window, NativeWindow*> ids_;
   Keyboard keyboard_;
+  std::unique_ptr<InputMethod> input_method_;
+  std::unique_ptr<Selections> selections_;
   bool grabbed_ = false;
 
   // The keyboard focus (focus.cpp).

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/win32.h"
 
@@ -68,6 +70,13 @@ bool save_png(HWND hwnd, const std::string& path);
 // A pixel of the window's surface as COLORREF, in window or client coordinates.
 COLORREF window_pixel(HWND hwnd, int x, int y);
 COLORREF client_pixel(HWND hwnd, int x, int y);
+
+// ---- clipboard, as another program of the desktop sees it
+// The clipboard's text as CF_TEXT gives it (Windows-1252, CR LF); none when it holds no text.
+std::optional<std::string> clipboard_text();
+// Another program puts text on the clipboard: the layer's data is gone and its owner is
+// told (WM_DESTROYCLIPBOARD). False while a window has the clipboard open.
+bool set_clipboard_text(std::string_view cp1252);
 
 // ---- file write faults
 // The Nth WriteFile from now (1 = the next) fails with ERROR_DISK_FULL and writes nothing.

@@ -4,7 +4,7 @@
 // Sections: 1 types  2 records  3 kernel constants  4 window constants  5 control
 // constants  6 drawing constants  7 kernel calls  8 window calls  9 drawing calls
 // 10 module resources (our compiled-in replacement for resource scripts)  11 shell: item
-// identifier lists and change notifications
+// identifier lists and change notifications  12 the layer's own calls (not the platform's)
 #pragma once
 
 #include <cstddef>
@@ -59,6 +59,7 @@ PLATFORM_HANDLE(HICON);
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 typedef void* HGDIOBJ;
+typedef HANDLE HGLOBAL;
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef intptr_t (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -340,6 +341,12 @@ static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMAT
 #define LOCKFILE_EXCLUSIVE_LOCK 0x2
 #define MAXDWORD 0xFFFFFFFFu
 
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
 #define MEM_COMMIT 0x1000
 #define MEM_RESERVE 0x2000
 #define MEM_DECOMMIT 0x4000
@@ -389,6 +396,7 @@ static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMAT
 #define ERROR_CLASS_DOES_NOT_EXIST 1411
 #define ERROR_CLASS_HAS_WINDOWS 1412
 #define ERROR_INVALID_INDEX 1413
+#define ERROR_CLIPBOARD_NOT_OPEN 1418
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814
 
 // ---------------------------------------------------------------- 4 window constants
@@ -462,6 +470,14 @@ static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMAT
 #define WM_ENTERMENULOOP 0x0211
 #define WM_EXITMENULOOP 0x0212
 #define WM_CAPTURECHANGED 0x0215
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
+#define WM_PASTE 0x0302
+#define WM_CLEAR 0x0303
+#define WM_UNDO 0x0304
+#define WM_DESTROYCLIPBOARD 0x0307
+#define WM_CTLCOLOREDIT 0x0133
+#define WM_CTLCOLORSTATIC 0x0138
 #define WM_USER 0x0400
 
 #define WS_OVERLAPPED 0x00000000L
@@ -863,6 +879,52 @@ static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMAT
 #define SS_ICON 0x00000003L
 #define SS_NOPREFIX 0x00000080L
 
+#define ES_LEFT 0x0000L
+#define ES_MULTILINE 0x0004L
+#define ES_UPPERCASE 0x0008L
+#define ES_LOWERCASE 0x0010L
+#define ES_PASSWORD 0x0020L
+#define ES_AUTOVSCROLL 0x0040L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_NOHIDESEL 0x0100L
+#define ES_READONLY 0x0800L
+#define ES_WANTRETURN 0x1000L
+#define EM_GETSEL 0x00B0
+#define EM_SETSEL 0x00B1
+#define EM_GETRECT 0x00B2
+#define EM_LINESCROLL 0x00B6
+#define EM_SCROLLCARET 0x00B7
+#define EM_GETMODIFY 0x00B8
+#define EM_SETMODIFY 0x00B9
+#define EM_GETLINECOUNT 0x00BA
+#define EM_LINEINDEX 0x00BB
+#define EM_LINELENGTH 0x00C1
+#define EM_REPLACESEL 0x00C2
+#define EM_GETLINE 0x00C4
+#define EM_LIMITTEXT 0x00C5
+#define EM_SETLIMITTEXT EM_LIMITTEXT
+#define EM_CANUNDO 0x00C6
+#define EM_UNDO 0x00C7
+#define EM_LINEFROMCHAR 0x00C9
+#define EM_EMPTYUNDOBUFFER 0x00CD
+#define EM_GETFIRSTVISIBLELINE 0x00CE
+#define EM_SETREADONLY 0x00CF
+#define EM_GETLIMITTEXT 0x00D5
+#define EM_POSFROMCHAR 0x00D6
+#define EM_CHARFROMPOS 0x00D7
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
+#define EN_CHANGE 0x0300
+#define EN_UPDATE 0x0400
+#define EN_ERRSPACE 0x0500
+#define EN_MAXTEXT 0x0501
+#define EN_HSCROLL 0x0601
+#define EN_VSCROLL 0x0602
+
+#define CF_TEXT 1
+#define CF_OEMTEXT 7
+#define CF_UNICODETEXT 13
+
 #define DS_SETFONT 0x40L
 #define DS_MODALFRAME 0x80L
 #define DS_CENTER 0x0800L
@@ -1026,6 +1088,14 @@ DWORD WINAPI GetCurrentProcessId(void);
 void WINAPI GetSystemTimeAsFileTime(FILETIME* time);
 void WINAPI Sleep(DWORD milliseconds);
 
+// Global memory, as clipboard data is handed over in it. A fixed block's handle is its
+// address; a moveable one's is not, and GlobalLock gives its address.
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+LPVOID WINAPI GlobalLock(HGLOBAL memory);
+BOOL WINAPI GlobalUnlock(HGLOBAL memory);
+HGLOBAL WINAPI GlobalFree(HGLOBAL memory);  // null when freed, else the handle
+SIZE_T WINAPI GlobalSize(HGLOBAL memory);
+
 int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 int WINAPI lstrlenA(LPCSTR s);
@@ -1101,6 +1171,27 @@ BOOL WINAPI GetCursorPos(LPPOINT point);
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon);
 UINT WINAPI GetDoubleClickTime(void);
+
+// The caret: one per thread, owned by the window that created it; it blinks while shown.
+// `bitmap` must be null (a solid caret) or (HBITMAP)1 (a grey one, drawn solid here).
+BOOL WINAPI CreateCaret(HWND hwnd, HANDLE bitmap, int width, int height);
+BOOL WINAPI DestroyCaret(void);
+BOOL WINAPI ShowCaret(HWND hwnd);
+BOOL WINAPI HideCaret(HWND hwnd);
+BOOL WINAPI SetCaretPos(int x, int y);
+BOOL WINAPI GetCaretPos(LPPOINT point);
+UINT WINAPI GetCaretBlinkTime(void);
+
+// The clipboard: data set between EmptyClipboard and CloseClipboard belongs to the
+// clipboard; CF_TEXT, CF_OEMTEXT and CF_UNICODETEXT are each made from another on request.
+BOOL WINAPI OpenClipboard(HWND owner);
+BOOL WINAPI CloseClipboard(void);
+BOOL WINAPI EmptyClipboard(void);
+HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory);
+HANDLE WINAPI GetClipboardData(UINT format);
+BOOL WINAPI IsClipboardFormatAvailable(UINT format);
+HWND WINAPI GetClipboardOwner(void);
+HWND WINAPI GetOpenClipboardWindow(void);
 int WINAPI GetSystemMetrics(int index);
 
 HMENU WINAPI LoadMenuA(HINSTANCE instance, LPCSTR name);
@@ -1282,6 +1373,18 @@ BOOL WINAPI SHChangeNotifyDeregister(ULONG registration);
 // NULL when the notification is gone (its registration was ended meanwhile).
 HANDLE WINAPI SHChangeNotification_Lock(HANDLE change, DWORD processId, PIDLIST_ABSOLUTE** items, LONG* event);
 BOOL WINAPI SHChangeNotification_Unlock(HANDLE lock);
+
+// ---------------------------------------------------------------- 12 the layer's own calls
+// Not calls of the platform: what the desktop has beside its clipboard.
+
+// Offers `len` bytes of Windows-1252 text (CR LF line ends) as the desktop's primary
+// selection, which other programs paste with the middle button, on behalf of `owner`.
+// A null `text` (or `owner`) takes the offer back; so does the owner's destruction and
+// another program's selection. The headless display keeps it for XrGetPrimaryText only.
+BOOL WINAPI XrSetPrimaryText(HWND owner, const char* text, size_t len);
+// The primary selection the layer offers, as given (0 and nothing copied when none);
+// copies at most size - 1 bytes and a terminating zero, and returns the whole length.
+size_t WINAPI XrGetPrimaryText(char* buffer, size_t size);
 
 }  // extern "C"
 
