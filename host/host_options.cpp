@@ -118,8 +118,9 @@ folder) as its host program would, and closes when the message centre is closed.
                      $XDG_DATA_HOME/depeschenhaus/ (~/.local/share/depeschenhaus/),
                      made on first use and kept from then on.
   --composer LIB     the composer library the message centre calls for new
-                     messages (F4), forwards (F2) and replies (F9), e.g.
-                     libsample_composer.so; without it these keys do nothing
+                     messages (F4), forwards (F2) and replies (F9); without it
+                     the project's own, libeditor.so; "none" for none, so that
+                     these keys do nothing
   --headless         no window on the screen: the headless display. After the
                      script the message centre is closed as by its close box.
   --keys SCRIPT      input played whenever the message centre waits, one token

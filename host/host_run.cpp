@@ -24,6 +24,7 @@ using GvProc = BOOL (*)(HWND caller, BYTE version);
 using CreateXrProc = BYTE (*)(void* hostRecord);
 
 constexpr char library_name[] = "libxr.so";
+constexpr char default_composer[] = "libeditor.so";
 constexpr BYTE interface_version = 6;
 
 void say(const std::string& text) { std::fprintf(stderr, "xr-host: %s\n", text.c_str()); }
@@ -125,9 +126,17 @@ std::string program_folder() {
 
 std::string demo_folder() { return demo_store(program_folder(), XR_INSTALLED_DEMO_DIR); }
 
+// The composer the message centre loads: the project's own, found beside libxr.so as the
+// layer finds its modules, unless --composer names another, or "none".
+std::string composer_library(std::string_view option) {
+  if (option.empty()) return default_composer;
+  if (option == "none") return "";
+  return std::string(option);
+}
+
 bool fill_host_record(HostRecord& record, const std::string& directory, std::string_view composer,
                       std::string* error) {
-  if (!fill_record(record, directory, composer, error)) return false;
+  if (!fill_record(record, directory, composer_library(composer), error)) return false;
   // texts_file keeps to the field's size, so the text always fits.
   record.set_text(TextsField, texts_file(directory, demo_folder(), HostRecord::text_capacity));
   return true;

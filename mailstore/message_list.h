@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mailstore/mailstore.h"
+#include "mailstore/summary_cache.h"
 
 // Tab gives the focus to the main window; Delete sends it IDM_DELETE first;
 // XRM_LOADFOLDER lists the folder, XRM_FOLDERCHANGED follows its changes (folder_follow.h);
@@ -12,6 +13,7 @@ LRESULT CALLBACK MessageListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 void ScanFolder(SessionRecord* session);
 // A name the list takes as a message's: a number other than 0, not beginning with ".".
 BOOL IsMessageName(LPCSTR name);
-// Adds the entry as a message when its name is a number other than 0 and its summary can
-// be read; a record that is not inserted is released here.
-void AddMessageItem(SessionRecord* session, const WIN32_FIND_DATAA& entry);
+// Adds the folder's entry `name` as a message when its name is a number other than 0 and
+// its summary can be had, from the cache or from the file; a record that is not inserted
+// is released here.
+void AddMessageItem(SessionRecord* session, LPCSTR name, const FILE_ID_EXTD_DIR_INFO& entry, ListingCache& cache);

@@ -105,9 +105,9 @@ extern "C" DWORD WINAPI GetFileAttributesA(LPCSTR name) {
   return attributes_of(st);
 }
 
-extern "C" BOOL WINAPI CreateDirectoryA(LPCSTR name, SECURITY_ATTRIBUTES*) {
+extern "C" BOOL WINAPI CreateDirectoryA(LPCSTR name, SECURITY_ATTRIBUTES* security) {
   if (!name || !*name) return fail(ERROR_PATH_NOT_FOUND, FALSE);
-  if (::mkdir(name, 0777) != 0) {
+  if (::mkdir(name, security ? 0700 : 0777) != 0) {
     DWORD code = errno == EEXIST ? ERROR_ALREADY_EXISTS : errno == ENOENT ? ERROR_PATH_NOT_FOUND : error_from_errno(errno);
     return fail(code, FALSE);
   }

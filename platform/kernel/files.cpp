@@ -125,13 +125,18 @@ extern "C" BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_
   return TRUE;
 }
 
-// Only files need closing among our handles: searches end with FindClose, and windows,
-// drawing objects and modules have calls of their own.
+// Files and processes need closing among our handles: searches end with FindClose, and
+// windows, drawing objects and modules have calls of their own.
 extern "C" BOOL WINAPI CloseHandle(HANDLE object) {
   std::unique_ptr<KernelObject> closed;
   {
     KernelObjects& objects = kernel_objects();
     std::lock_guard guard(objects.lock);
+    if (ProcessObject* process = find_process(objects, object)) {
+      release_process(*process);
+      objects.table.remove(platform::handle_value(object));
+      return TRUE;
+    }
     if (!find_file(objects, object)) return fail(ERROR_INVALID_HANDLE, FALSE);
     closed = objects.table.remove(platform::handle_value(object));
   }

@@ -28,11 +28,22 @@ FileObject* find_file(KernelObjects& objects, HANDLE handle) { return find_item<
 
 SearchObject* find_search(KernelObjects& objects, HANDLE handle) { return find_item<SearchObject>(objects, handle); }
 
+ProcessObject* find_process(KernelObjects& objects, HANDLE handle) { return find_item<ProcessObject>(objects, handle); }
+
 SearchObject* listing_search(KernelObjects& objects, std::string_view folder) {
   SearchObject* found = nullptr;
   objects.table.for_each([&](uint32_t, KernelObject& object) {
     auto* search = std::get_if<SearchObject>(&object.item);
     if (!found && search && search->folder_path == folder) found = search;
+  });
+  return found;
+}
+
+FileObject* listing_folder(KernelObjects& objects, std::string_view folder) {
+  FileObject* found = nullptr;
+  objects.table.for_each([&](uint32_t, KernelObject& object) {
+    auto* file = std::get_if<FileObject>(&object.item);
+    if (!found && file && file->listing && file->folder_path == folder) found = file;
   });
   return found;
 }

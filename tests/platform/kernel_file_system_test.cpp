@@ -77,6 +77,21 @@ TEST(KernelFileSystem, AttributesTellFoldersFilesAndReadOnlyFiles) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
+// Without security attributes a folder gets the umask's mode; with any, the owner's alone.
+TEST(KernelFileSystem, AFolderWithSecurityAttributesIsTheOwnersAlone) {
+  xrtest::TempDir dir;
+  mode_t old = ::umask(022);
+  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+  EXPECT_TRUE(CreateDirectoryA(dir.file("open").c_str(), nullptr));
+  EXPECT_TRUE(CreateDirectoryA(dir.file("private").c_str(), &security));
+  ::umask(old);
+  struct stat st{};
+  ASSERT_EQ(::stat(dir.file("open").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  ASSERT_EQ(::stat(dir.file("private").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
 TEST(KernelFileSystem, FoldersAreCreatedOnceAndRemovedWhenEmpty) {
   xrtest::TempDir dir;
   std::string folder = dir.file("new");

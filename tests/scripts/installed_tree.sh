@@ -27,7 +27,7 @@ expected_files() {
   {
     printf '%s\n' bin/xr-host bin/depeschenhaus \
       "$libdir/depeschenhaus/libplatform.so" "$libdir/depeschenhaus/libxr.so" \
-      "$libdir/depeschenhaus/libsample_composer.so" \
+      "$libdir/depeschenhaus/libsample_composer.so" "$libdir/depeschenhaus/libeditor.so" \
       share/applications/depeschenhaus.desktop \
       share/icons/hicolor/32x32/apps/depeschenhaus.png share/icons/hicolor/48x48/apps/depeschenhaus.png \
       share/icons/hicolor/64x64/apps/depeschenhaus.png \
@@ -68,14 +68,14 @@ check_tree() {
 # The real paths of the project's libraries a run loaded, from the dynamic linker's log.
 loaded_libraries() {
   grep -h 'calling init:' "$1".* | sed 's/.*calling init: //' |
-    grep -E '/lib(platform|xr|sample_composer)\.so$' | xargs -r -n1 realpath | sort -u
+    grep -E '/lib(platform|xr|sample_composer|editor)\.so$' | xargs -r -n1 realpath | sort -u
 }
 
 # run_installed PREFIX LIBDIR WORK: the programs of the tree at PREFIX, with the data
 # home in WORK, on the headless display.
 run_installed() {
   local prefix=$1 libdir=$2 work=$3 out copy
-  local -a env=(env -u DISPLAY -u XR_DISPLAY "XDG_DATA_HOME=$work/data" "HOME=$work/home")
+  local -a env=(env -u DISPLAY -u XR_DISPLAY "XDG_DATA_HOME=$work/data" "XDG_CACHE_HOME=$work/cache" "HOME=$work/home")
   mkdir -p "$work/data" "$work/home"
 
   out=$("$prefix/bin/depeschenhaus" --version 2>&1)
@@ -103,7 +103,20 @@ run_installed() {
   wanted=$(for lib in platform xr sample_composer; do realpath "$prefix/$libdir/depeschenhaus/lib$lib.so"; done | sort)
   [ "$(loaded_libraries "$work/ld")" = "$wanted" ] ||
     fail "the run loaded $(loaded_libraries "$work/ld" | tr '\n' ' ')instead of the three installed libraries"
-  [ -z "$(ls -A "$work/home")" ] || fail "a run with XDG_DATA_HOME set wrote into HOME"
+
+  # The project's composer by default: F4, an address and a line typed, "In Ausgang
+  # legen" (Alt+A). No
+  # mail command is set, so nothing could be sent.
+  printf '[Editor]\r\nVersand=\r\nVon=DL9XR <dl9xr@example.org>\r\n' >>"$copy/xr.ini"
+  if ! out=$("${env[@]}" LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/ld-editor" "$prefix/bin/xr-host" --headless \
+    --keys "F4 d l 9 x r Tab Tab H a l l o Alt+a" 2>&1); then
+    fail "xr-host --headless with its own composer failed: $out"
+  fi
+  grep -q $'^Hallo\r$' "$copy/mail/Ausgang/00000001" 2>/dev/null ||
+    fail "the composer put no message into the working copy's folder Ausgang"
+  loaded_libraries "$work/ld-editor" | grep -q "^$(realpath "$prefix/$libdir/depeschenhaus/libeditor.so")$" ||
+    fail "the run did not load the installed libeditor.so"
+  [ -z "$(ls -A "$work/home")" ] || fail "a run with XDG_DATA_HOME and XDG_CACHE_HOME set wrote into HOME"
 }
 
 # check_desktop_entry PREFIX: desktop-file-validate accepts it, and its command and icon
@@ -162,8 +175,8 @@ check_manual() {
     grep -qF -- "$name" <<<"$section" || fail "the manual's KEY SCRIPTS lack $name"
   done
   section=$(man_section "$text" ENVIRONMENT)
-  for name in $(grep -rhoE 'getenv\("[A-Za-z_0-9]+"\)' "$source"/{host,platform,entry,mainwin,common,mailstore,viewer,panels,composer,resources} |
-    sed 's/getenv("\(.*\)")/\1/' | sort -u); do
+  for name in $(grep -rhoE '(getenv|GetEnvironmentVariableA)\("[A-Za-z_0-9]+"' "$source"/{host,platform,entry,mainwin,common,mailstore,viewer,panels,composer,resources} |
+    sed 's/.*("\(.*\)"/\1/' | sort -u); do
     grep -qE "^ +$name\b" <<<"$section" || fail "the manual's ENVIRONMENT lacks $name, which the program reads"
   done
   section=$(man_section "$text" 'EXIT STATUS')

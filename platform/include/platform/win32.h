@@ -34,6 +34,8 @@ typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef DWORD* LPDWORD;
 typedef LONG* PLONG;
+typedef ULONG* PULONG;
+typedef BYTE BOOLEAN;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t ULONG_PTR;
 typedef uintptr_t UINT_PTR;
@@ -279,7 +281,13 @@ typedef struct _WIN32_FIND_DATAA {
   CHAR cAlternateFileName[14];
 } WIN32_FIND_DATAA;
 
-typedef struct _SECURITY_ATTRIBUTES SECURITY_ATTRIBUTES;
+// The layer keeps no security descriptors: CreateDirectoryA takes any given record as a
+// request for a folder of the owner's alone; the other calls pay it no attention.
+typedef struct _SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES;
 
 // Only LockFileEx and UnlockFileEx take one here, for the offset of the range; the
 // file calls that would read or write at an offset refuse it.
@@ -304,6 +312,76 @@ typedef struct _BY_HANDLE_FILE_INFORMATION {
   DWORD nFileIndexLow;
 } BY_HANDLE_FILE_INFORMATION, *LPBY_HANDLE_FILE_INFORMATION;
 static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMATION is 52 bytes");
+
+// What GetFileInformationByHandleEx reports. Times are FILETIME values (100-nanosecond
+// intervals since 1601) in one 64-bit number; names in the directory entries are UTF-16,
+// not NUL-terminated, FileNameLength bytes long.
+typedef int64_t LONGLONG;
+typedef uint64_t ULONGLONG;
+typedef BYTE BOOLEAN;
+typedef char16_t WCHAR;
+typedef union _LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  } u;
+  LONGLONG QuadPart;
+} LARGE_INTEGER;
+
+typedef enum _FILE_INFO_BY_HANDLE_CLASS {
+  FileBasicInfo = 0,
+  FileStandardInfo = 1,
+  FileIdInfo = 18,
+  FileIdExtdDirectoryInfo = 19,
+  FileIdExtdDirectoryRestartInfo = 20,
+} FILE_INFO_BY_HANDLE_CLASS;
+
+// Here the first eight bytes are the file's inode number and the next eight its device
+// number, so two ids are equal exactly when they name one file, on any volume.
+typedef struct _FILE_ID_128 { BYTE Identifier[16]; } FILE_ID_128;
+
+typedef struct _FILE_BASIC_INFO {
+  LARGE_INTEGER CreationTime;
+  LARGE_INTEGER LastAccessTime;
+  LARGE_INTEGER LastWriteTime;
+  LARGE_INTEGER ChangeTime;
+  DWORD FileAttributes;
+} FILE_BASIC_INFO;
+static_assert(sizeof(FILE_BASIC_INFO) == 40, "FILE_BASIC_INFO is 40 bytes");
+
+typedef struct _FILE_STANDARD_INFO {
+  LARGE_INTEGER AllocationSize;
+  LARGE_INTEGER EndOfFile;
+  DWORD NumberOfLinks;
+  BOOLEAN DeletePending;
+  BOOLEAN Directory;
+} FILE_STANDARD_INFO;
+static_assert(sizeof(FILE_STANDARD_INFO) == 24, "FILE_STANDARD_INFO is 24 bytes");
+
+typedef struct _FILE_ID_INFO {
+  ULONGLONG VolumeSerialNumber;
+  FILE_ID_128 FileId;
+} FILE_ID_INFO;
+static_assert(sizeof(FILE_ID_INFO) == 24, "FILE_ID_INFO is 24 bytes");
+
+typedef struct _FILE_ID_EXTD_DIR_INFO {
+  DWORD NextEntryOffset;  // from this entry to the next one; 0 for the last in the buffer
+  DWORD FileIndex;
+  LARGE_INTEGER CreationTime;
+  LARGE_INTEGER LastAccessTime;
+  LARGE_INTEGER LastWriteTime;
+  LARGE_INTEGER ChangeTime;
+  LARGE_INTEGER EndOfFile;
+  LARGE_INTEGER AllocationSize;
+  DWORD FileAttributes;
+  DWORD FileNameLength;  // in bytes
+  DWORD EaSize;
+  DWORD ReparsePointTag;
+  FILE_ID_128 FileId;
+  WCHAR FileName[1];
+} FILE_ID_EXTD_DIR_INFO;
+static_assert(offsetof(FILE_ID_EXTD_DIR_INFO, FileId) == 72 && offsetof(FILE_ID_EXTD_DIR_INFO, FileName) == 88,
+              "FILE_ID_EXTD_DIR_INFO keeps its layout");
 
 // ---------------------------------------------------------------- 3 kernel constants
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
@@ -340,6 +418,8 @@ static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMAT
 #define LOCKFILE_FAIL_IMMEDIATELY 0x1
 #define LOCKFILE_EXCLUSIVE_LOCK 0x2
 #define MAXDWORD 0xFFFFFFFFu
+#define IO_REPARSE_TAG_SYMLINK 0xA000000Cu
+#define CP_ACP 0
 
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
@@ -367,6 +447,7 @@ static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMAT
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_NOT_SAME_DEVICE 17
 #define ERROR_NO_MORE_FILES 18
+#define ERROR_BAD_LENGTH 24
 #define ERROR_WRITE_FAULT 29
 #define ERROR_READ_FAULT 30
 #define ERROR_SHARING_VIOLATION 32
@@ -381,6 +462,8 @@ static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMAT
 #define ERROR_PROC_NOT_FOUND 127
 #define ERROR_NEGATIVE_SEEK 131
 #define ERROR_DIR_NOT_EMPTY 145
+#define ERROR_ENVVAR_NOT_FOUND 203
+#define ERROR_MORE_DATA 234
 #define ERROR_NOT_LOCKED 158
 #define ERROR_ALREADY_EXISTS 183
 #define ERROR_DIRECTORY 267
@@ -1053,6 +1136,15 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh);
 DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method);
 BOOL WINAPI FlushFileBuffers(HANDLE file);
 BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information);
+// FileBasicInfo, FileStandardInfo and FileIdInfo of any file handle; on a folder opened
+// with FILE_FLAG_BACKUP_SEMANTICS, FileIdExtdDirectoryInfo hands out the folder's entries
+// ("." and ".." first, then sorted by name as FindFirstFileA sorts them), at most as many
+// as the buffer holds (a call may hand out fewer; callers call again), going on where the
+// last call ended, then fails with ERROR_NO_MORE_FILES;
+// FileIdExtdDirectoryRestartInfo starts again from the beginning. A link is described as
+// itself (FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK).
+BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS informationClass, LPVOID buffer,
+                                         DWORD size);
 BOOL WINAPI LockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWORD bytesLow, DWORD bytesHigh,
                        LPOVERLAPPED overlapped);
 BOOL WINAPI UnlockFileEx(HANDLE file, DWORD reserved, DWORD bytesLow, DWORD bytesHigh, LPOVERLAPPED overlapped);
@@ -1099,6 +1191,89 @@ SIZE_T WINAPI GlobalSize(HGLOBAL memory);
 int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 int WINAPI lstrlenA(LPCSTR s);
+// CP_ACP (Windows-1252) only; flags 0. A character the code page lacks becomes the
+// default character ("?" when none is given).
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* wide, int wideLength, LPSTR multi,
+                               int multiLength, LPCSTR defaultChar, BOOL* usedDefaultChar);
+DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
+
+// Processes, the user's account and local time: what a composer needs to hand a message to
+// the system's mail command, to name its sender and to date it.
+typedef struct _STARTUPINFOA {
+  DWORD cb;
+  LPSTR lpReserved;
+  LPSTR lpDesktop;
+  LPSTR lpTitle;
+  DWORD dwX, dwY, dwXSize, dwYSize, dwXCountChars, dwYCountChars, dwFillAttribute;
+  DWORD dwFlags;
+  WORD wShowWindow;
+  WORD cbReserved2;
+  BYTE* lpReserved2;
+  HANDLE hStdInput;
+  HANDLE hStdOutput;
+  HANDLE hStdError;
+} STARTUPINFOA, *LPSTARTUPINFOA;
+
+typedef struct _PROCESS_INFORMATION {
+  HANDLE hProcess;
+  HANDLE hThread;
+  DWORD dwProcessId;
+  DWORD dwThreadId;
+} PROCESS_INFORMATION, *LPPROCESS_INFORMATION;
+
+typedef struct _SYSTEMTIME {
+  WORD wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
+} SYSTEMTIME, *LPSYSTEMTIME;
+
+typedef enum { NameDisplay = 3 } EXTENDED_NAME_FORMAT;
+
+#define STARTF_USESTDHANDLES 0x100
+#define INFINITE 0xFFFFFFFFu
+#define WAIT_OBJECT_0 0x0u
+#define WAIT_TIMEOUT 0x102u
+#define WAIT_FAILED 0xFFFFFFFFu
+#define STILL_ACTIVE 259
+#define ERROR_BAD_EXE_FORMAT 193
+#define ERROR_MORE_DATA 234
+#define ERROR_NONE_MAPPED 1332
+
+// Starts a program. Without `applicationName` the program is the first word of
+// `commandLine` (up to a blank, or between double quotes), looked up in PATH when it holds
+// no separator. The arguments are split as the platform's C run-time splits them: blanks
+// and tabs separate, double quotes group, 2n backslashes before a quote stand for n and
+// the quote groups, 2n+1 for n and a literal quote, "" inside a group is a literal quote.
+// No shell is involved. The child gets the environment (or `environment`, a block of
+// NUL-terminated "NAME=value" texts ending in an empty one) and the folder (or
+// `currentDirectory`). With STARTF_USESTDHANDLES and `inheritHandles`, the three standard
+// handles of `startup` become the child's standard input, output and error; a standard
+// handle that is not given is the null device, and no other handle reaches the child.
+// `processInformation->hThread` is null: the layer has no thread objects. FALSE with
+// ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED or ERROR_BAD_EXE_FORMAT when the program
+// cannot be started.
+BOOL WINAPI CreateProcessA(LPCSTR applicationName, LPSTR commandLine, SECURITY_ATTRIBUTES* processAttributes,
+                           SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                           LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startup,
+                           LPPROCESS_INFORMATION processInformation);
+// For a process handle: WAIT_OBJECT_0 once the process has ended, WAIT_TIMEOUT after
+// `milliseconds` (INFINITE: no limit), WAIT_FAILED for another handle.
+DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
+// STILL_ACTIVE while it runs; then its exit status, the code TerminateProcess gave, or,
+// for a process another signal ended, 128 and the signal's number.
+BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+BOOL WINAPI TerminateProcess(HANDLE process, UINT exitCode);
+
+// The login name of the process's user, with its NUL; `size` in and out in characters,
+// the NUL included (ERROR_INSUFFICIENT_BUFFER and the size needed when it does not fit).
+BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size);
+// NameDisplay: the user's full name from the account (its comment field up to the first
+// comma, "&" standing for the login name with a capital), in Windows-1252. `size` out
+// without the NUL on success; ERROR_MORE_DATA and the size needed with it when it does not
+// fit; ERROR_NONE_MAPPED when the account names none.
+BOOLEAN WINAPI GetUserNameExA(EXTENDED_NAME_FORMAT format, LPSTR buffer, PULONG size);
+
+// The local time of `utc` under the zone's rules in force now, as the platform converts.
+BOOL WINAPI FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local);
+BOOL WINAPI FileTimeToSystemTime(const FILETIME* time, LPSYSTEMTIME system);
 
 // ---------------------------------------------------------------- 8 window calls
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wc);
@@ -1385,6 +1560,12 @@ BOOL WINAPI XrSetPrimaryText(HWND owner, const char* text, size_t len);
 // The primary selection the layer offers, as given (0 and nothing copied when none);
 // copies at most size - 1 bytes and a terminating zero, and returns the whole length.
 size_t WINAPI XrGetPrimaryText(char* buffer, size_t size);
+
+
+// The host's mail name, as mail programs on this system take it for a sender's domain: the
+// first line of the system's mail name file, else the host name. Copies at most size - 1
+// bytes and a NUL; returns the whole length (0 when there is none).
+size_t WINAPI XrGetMailName(char* buffer, size_t size);
 
 }  // extern "C"
 

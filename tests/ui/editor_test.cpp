@@ -1,0 +1,120 @@
+// The project's composer in the whole message centre, driven by keys: a reply sent
+// through a stand-in mail command that succeeds or fails, a forward and a new message
+// put into the outbox, Escape with and without changes.
+#include <cstring>
+#include <filesystem>
+
+#include "support/centre/centre_fixture.h"
+
+namespace t = platform::testing;
+using xrtest::CentreTest;
+
+namespace {
+
+class Editor : public CentreTest {
+ protected:
+  void SetUp() override {
+    CentreTest::SetUp();
+    message("eingang", "00000001",
+            "From: \"Erika Muster\" <erika@x.org>\r\nTo: dl9xr@y.org\r\nSubject: Treffen\r\n"
+            "Date: Mon, 3 Jun 2024 21:15:02 +0200\r\nMessage-ID: <3@x.org>\r\nStatus: Read\r\n\r\n"
+            "Bis bald\r\n\r\nErika\r\n");
+    xrtest::write_file(dir.file("stand-in"),
+                       "#!/bin/sh\ncat > \"$(dirname \"$0\")/input\"\n"
+                       "[ \"$1\" = fail ] && { echo 'kein Weg zum Server' >&2; exit 1; }\nexit 0\n");
+    std::filesystem::permissions(dir.file("stand-in"), std::filesystem::perms::owner_all);
+    std::string path = std::string(XR_BIN_DIR) + "/libeditor.so";
+    std::memset(host.composerLibrary, 0, sizeof host.composerLibrary);
+    path.copy(host.composerLibrary, sizeof host.composerLibrary - 1);
+  }
+  void settings(const std::string& command) {
+    profile("xr.ini", "[Editor]\r\nVon=DL9XR <dl9xr@y.org>\r\nVersand=" + command + "\r\n");
+  }
+  void type(const std::string& text) {
+    for (char c : text) t::type_char(static_cast<BYTE>(c));
+  }
+  // The text of the message box that waits, answered with Enter.
+  std::function<void()> answer_box(std::string* text) {
+    return [text] {
+      if (HWND box = t::modal_window()) {
+        char buffer[512] = {};
+        HWND label = GetDlgItem(box, 0xFFFF);
+        GetWindowTextA(label ? label : box, buffer, sizeof buffer);
+        *text = buffer;
+        t::press(VK_RETURN);
+      }
+    };
+  }
+  std::string folder_file(const char* folder, const char* name) { return read_file(mail + folder + "/" + name); }
+  static std::string read_file(const std::string& p) { return xrtest::read_file(p); }
+};
+
+TEST_F(Editor, AReplyIsWrittenAndSent) {
+  settings(dir.file("stand-in"));
+  run({[] { t::press(VK_F9); }, [&] { type("Gern, bis dann"); }, [] { t::press(VK_RETURN, t::ctrl); }});
+  std::string sent = folder_file("Gesendet", "00000001");
+  EXPECT_EQ(folder_file("Ausgang", "00000001"), "") << "moved from the outbox";
+  EXPECT_EQ(xrtest::read_file(mail + "Ausgang/SEQ"), std::string("\x02\0\0\0", 4));
+  EXPECT_EQ(xrtest::read_file(mail + "Gesendet/SEQ"), std::string("\x02\0\0\0", 4));
+  ASSERT_NE(sent, "");
+  EXPECT_EQ(sent.find("From: DL9XR <dl9xr@y.org>\r\nTo: erika@x.org\r\nSubject: Re: Treffen\r\nDate: "), 0u) << sent;
+  EXPECT_NE(sent.find("\r\nIn-Reply-To: <3@x.org>\r\nReferences: <3@x.org>\r\n"), std::string::npos);
+  EXPECT_NE(sent.find("\r\nContent-Type: text/plain; charset=windows-1252\r\nContent-Transfer-Encoding: 8bit\r\n"
+                      "Status: Read\r\n\r\n"),
+            std::string::npos);
+  std::string body = sent.substr(sent.find("\r\n\r\n") + 4);
+  EXPECT_EQ(body,
+            "Gern, bis dann\r\n\r\nAm Mon, 3 Jun 2024 21:15:02 +0200 schrieb \"Erika Muster\" <erika@x.org>:\r\n"
+            "> Bis bald\r\n>\r\n> Erika\r\n");
+  std::string input = xrtest::read_file(dir.file("input"));
+  EXPECT_EQ(input.find('\r'), std::string::npos) << "LF line ends for the command";
+  EXPECT_EQ(input.find("Status:"), std::string::npos);
+  EXPECT_NE(input.find("\n\nGern, bis dann\n"), std::string::npos);
+}
+
+TEST_F(Editor, AFailedSendKeepsTheMessageInTheOutboxAndSaysWhy) {
+  settings(dir.file("stand-in") + " fail");
+  std::string box;
+  run({[] { t::press(VK_F9); }, [&] { type("x"); }, [] { t::press(VK_RETURN, t::ctrl); }, answer_box(&box)});
+  EXPECT_NE(box.find("kein Weg zum Server"), std::string::npos) << box;
+  EXPECT_NE(folder_file("Ausgang", "00000001").find("\r\n\r\nx\r\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(mail + "Gesendet/00000001"));
+}
+
+TEST_F(Editor, AForwardAndANewMessageGoIntoTheOutbox) {
+  settings("");
+  run({[] { t::press(VK_F2); }, [&] { type("dk4kb@z.org"); }, [] { t::press('A', t::alt); },
+       [] { t::press(VK_F4); }, [&] { type("dk4kb@z.org"); }, [] { t::press(VK_TAB); },
+       [&] { type("Gr\xFC\xDF" "e"); }, [] { t::press(VK_TAB); }, [&] { type("Text \xE4\xF6\xFC"); },
+       [] { t::press('A', t::alt); }});
+  std::string forward = folder_file("Ausgang", "00000001");
+  EXPECT_NE(forward.find("To: dk4kb@z.org\r\nSubject: Fwd: Treffen\r\n"), std::string::npos) << forward;
+  EXPECT_NE(forward.find("\r\n\r\n\r\n-------- Weitergeleitete Nachricht --------\r\nFrom: \"Erika Muster\" "
+                         "<erika@x.org>\r\nDate: Mon, 3 Jun 2024 21:15:02 +0200\r\nSubject: Treffen\r\nTo: "
+                         "dl9xr@y.org\r\n\r\nBis bald\r\n\r\nErika\r\n"),
+            std::string::npos)
+      << forward;
+  EXPECT_EQ(forward.find("In-Reply-To"), std::string::npos);
+  std::string fresh = folder_file("Ausgang", "00000002");
+  EXPECT_NE(fresh.find("Subject: =?windows-1252?Q?Gr=FC=DFe?=\r\n"), std::string::npos) << fresh;
+  EXPECT_NE(fresh.find("\r\n\r\nText \xE4\xF6\xFC\r\n"), std::string::npos) << "Windows-1252 text, 8bit";
+}
+
+TEST_F(Editor, EscapeAsksOnlyWhenSomethingWasWritten) {
+  settings("");
+  std::string box;
+  run({[] { t::press(VK_F4); }, [] { t::press(VK_ESCAPE); }, [] { t::press(VK_F9); }, [&] { type("x"); },
+       [] { t::press(VK_ESCAPE); }, answer_box(&box)});
+  EXPECT_EQ(box, "Die Nachricht ist ge\xE4ndert. Verwerfen?");
+  EXPECT_FALSE(std::filesystem::exists(mail + "Ausgang/00000001")) << "nothing stored";
+}
+
+TEST_F(Editor, TheSenderIsRememberedWhenTheUserWritesIt) {
+  profile("xr.ini", "[Editor]\r\nVersand=\r\n");
+  run({[] { t::press(VK_F4); }, [] { t::press(VK_TAB, t::shift); }, [&] { type("Ich <ich@y.org>"); },
+       [] { t::press('A', t::alt); }});
+  EXPECT_EQ(profile_value("xr.ini", "Editor", "Von"), "Ich <ich@y.org>");
+  EXPECT_EQ(folder_file("Ausgang", "00000001").find("From: Ich <ich@y.org>\r\n"), 0u);
+}
+
+}  // namespace
