@@ -287,12 +287,10 @@ void X11Display::hand_over_clipboard() {
 
 }  // namespace platform::x11
 
-namespace platform {
-
-std::unique_ptr<Display> make_x11_display(std::string* reason) {
-  auto connection = x11::Connection::open(reason);
+// The module's one entry: the layer asks it for the display when a program opens X11
+// (display.cpp, make_x11_display), and owns what it gets.
+extern "C" platform::Display* platform_x11_display(std::string* reason) {
+  auto connection = platform::x11::Connection::open(reason);
   if (!connection) return nullptr;
-  return std::make_unique<x11::X11Display>(std::move(connection));
+  return new platform::x11::X11Display(std::move(connection));
 }
-
-}  // namespace platform
