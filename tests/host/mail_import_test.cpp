@@ -1,8 +1,12 @@
 // xr-host --import: generated mbox, Maildir and MH sources imported and compared with
 // what they hold, message by message and in their order; the read state each source
 // keeps; a message that cannot be read reported and skipped; the source never changed.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include <filesystem>
 #include <map>
@@ -238,6 +242,34 @@ TEST_F(Import, AnImportGoesOnFromTheFoldersSeqNumber) {
   EXPECT_TRUE(fs::exists(mail + "Eingang/00000007"));
   EXPECT_EQ(xrtest::read_file(mail + "Eingang/00000006"), "taken");
   EXPECT_EQ(xrtest::read_file(mail + "Eingang/SEQ"), std::string("\x08\0\0\0", 4));
+}
+
+// A long import says how far it is: another program holds the folder's lock for more than
+// a second, so the first batch is named late and a progress line follows it.
+TEST_F(Import, ALongImportShowsItsProgress) {
+  std::string box = dir.file("box");
+  std::vector<std::string> many;
+  for (int i = 0; i < 300; ++i) many.push_back(messages[static_cast<size_t>(i) % messages.size()]);
+  xrtest::write_file(box, mboxrd(many));
+  std::string folder = dir.folder("base/mail/Eingang");
+  int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  std::thread release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    ::close(held);
+  });
+  RunResult run = import(box, "Eingang");
+  release.join();
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> said = lines_of(run.err);
+  ASSERT_GE(said.size(), 2u) << run.err;
+  // The first batch: 256 messages, or fewer when writing them took more than half a second.
+  const std::string& progress = said.front();
+  EXPECT_TRUE(progress.starts_with("xr-host: ") && !progress.starts_with("xr-host: 0 ")) << run.err;
+  EXPECT_NE(progress.find(" of 300 messages imported ("), std::string::npos) << run.err;
+  EXPECT_TRUE(progress.ends_with(" a second)")) << run.err;
+  EXPECT_EQ(said.back(), "xr-host: 300 messages imported into Eingang");
+  EXPECT_EQ(stored("Eingang").size(), 300u);
 }
 
 }  // namespace
