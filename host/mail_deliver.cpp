@@ -27,8 +27,9 @@ int deliver(const MailCommand& command) {
   std::string message = store_form(raw);
   std::string().swap(raw);
   NewMessageFile stored;
-  if (StoreNewMessage(folder.path.c_str(), message, DeliveryPatience, stored)) return MailStored;
-  int status = status_for_store_error(GetLastError(), &reason);
+  Outcome outcome = StoreNewMessage(folder.path.c_str(), message, DeliveryPatience, stored);
+  if (outcome.kind == OutcomeDone) return MailStored;
+  int status = status_for_outcome(outcome, &reason);
   return report_mail(status, "cannot deliver into " + folder.name + ": " + reason);
 }
 

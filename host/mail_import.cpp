@@ -35,9 +35,10 @@ class Importer {
   // False once the store has refused a message; the status then says why.
   bool add(std::string message) {
     m_batch.emplace_back();
-    if (!WriteNewMessageFile(m_folder.path.c_str(), message, m_batch.back())) {
+    Outcome written = WriteNewMessageFile(m_folder.path.c_str(), message, m_batch.back());
+    if (written.kind != OutcomeDone) {
       m_batch.pop_back();
-      fail(GetLastError());
+      fail(written);
       name_batch();
       return false;
     }
@@ -58,14 +59,15 @@ class Importer {
   }
 
  private:
-  void fail(DWORD error) {
-    if (m_status == MailStored) m_status = status_for_store_error(error, &m_reason);
+  void fail(const Outcome& outcome) {
+    if (m_status == MailStored) m_status = status_for_outcome(outcome, &m_reason);
   }
 
   bool name_batch() {
-    size_t named = NameNewMessageFiles(m_folder.path.c_str(), m_batch, ImportPatience);
+    Outcome outcome = Done();
+    size_t named = NameNewMessageFiles(m_folder.path.c_str(), m_batch, ImportPatience, outcome);
     if (named < m_batch.size()) {
-      fail(GetLastError());
+      fail(outcome);
       for (size_t i = named; i < m_batch.size(); ++i) DeleteFileA(m_batch[i].path);
     }
     m_stored += named;

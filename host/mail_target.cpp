@@ -86,18 +86,24 @@ int open_mail_folder(const std::string& base, const std::string& name, MailFolde
   return make_folder(*folder);
 }
 
-int status_for_store_error(DWORD error, std::string* reason) {
-  switch (error) {
+int status_for_outcome(const Outcome& outcome, std::string* reason) {
+  switch (outcome.reason) {
+    case ReasonLocked: *reason = "another program holds the folder's lock"; return MailTemporary;
+    case ReasonPathTooLong: *reason = "the path is too long"; return MailCannotCreate;
+    case ReasonNoFreeNumber: *reason = "no number of the folder is free"; return MailCannotCreate;
+    default: break;
+  }
+  switch (outcome.error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: *reason = "the disk is full"; return MailTemporary;
-    case ERROR_LOCK_VIOLATION: *reason = "another program holds the folder's lock"; return MailTemporary;
     case ERROR_ACCESS_DENIED: *reason = "permission denied"; return MailNoPermission;
-    case ERROR_BUFFER_OVERFLOW: *reason = "the path is too long"; return MailCannotCreate;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND: *reason = "the folder was removed meanwhile"; return MailTemporary;
     case ERROR_NOT_ENOUGH_MEMORY: *reason = "out of memory"; return MailTemporary;
     case ERROR_TOO_MANY_OPEN_FILES: *reason = "too many open files"; return MailTemporary;
-    default: *reason = "error " + std::to_string(error) + " while writing"; return MailTemporary;
+    default:
+      *reason = "error " + std::to_string(outcome.error) + (outcome.reason == ReasonWriteFailed ? " while writing" : "");
+      return outcome.kind == OutcomeRefused ? MailNoPermission : MailTemporary;
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mail_status.h"
-#include "platform/win32.h"
+#include "mailstore/mailstore.h"
 
 namespace xrhost {
 
@@ -29,8 +29,8 @@ bool is_folder_name(const std::string& name);
 // not the user's to write, MailTemporary for a full disk or an I/O error.
 int open_mail_folder(const std::string& base, const std::string& name, MailFolder* folder);
 
-// The status for the error that stopped storing a message (the last error of the mail
-// store's step), with a short reason for the line on standard error.
-int status_for_store_error(DWORD error, std::string* reason);
+// The status for the outcome of a store that did not get through, with a short reason for
+// the line on standard error.
+int status_for_outcome(const Outcome& outcome, std::string* reason);
 
 }  // namespace xrhost

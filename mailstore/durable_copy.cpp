@@ -10,7 +10,8 @@ constexpr DWORD CopyBlockSize = 65536;
 // Bytes in memory go out in pieces a DWORD count can carry.
 constexpr size_t LargestWrite = 1u << 30;
 
-// A write that stores fewer bytes than it was given fails as on a full disk.
+// FALSE when a write fails or stores fewer bytes than it was given (ERROR_DISK_FULL then,
+// as the platform reports a short write on a full disk).
 BOOL WriteWhole(HANDLE to, const void* bytes, DWORD count) {
   DWORD written = 0;
   if (!WriteFile(to, bytes, count, &written, nullptr)) return FALSE;
@@ -19,6 +20,7 @@ BOOL WriteWhole(HANDLE to, const void* bytes, DWORD count) {
   return FALSE;
 }
 
+// FALSE when a read or a write fails or a write stores fewer bytes than were read.
 BOOL CopyBlocks(HANDLE from, HANDLE to) {
   BYTE block[CopyBlockSize];
   for (;;) {
@@ -39,31 +41,31 @@ BOOL WriteBytes(HANDLE to, std::string_view bytes) {
 }
 
 // Flushes and closes the file; a cut or unflushed one must never be given a message's
-// name, so it goes again, and the first failure stays the last error.
-BOOL Finish(HANDLE file, BOOL complete, LPCSTR path) {
+// name, so it goes again, with the first failure as the reason.
+Outcome Finish(HANDLE file, BOOL complete, LPCSTR path) {
   complete = complete && FlushFileBuffers(file);
-  DWORD error = complete ? ERROR_SUCCESS : GetLastError();
+  DWORD error = complete ? 0 : GetLastError();
   if (!CloseHandle(file) && complete) {
     complete = FALSE;
     error = GetLastError();
   }
-  if (complete) return TRUE;
+  if (complete) return Done();
   DeleteFileA(path);
-  SetLastError(error);
-  return FALSE;
+  return Undone(OutcomeFailed, ReasonWriteFailed, error);
 }
 
 }  // namespace
 
-BOOL CopyIntoTempFile(HANDLE source, LPCSTR folder, CHAR (&copyPath)[MessagePathSize]) {
-  if (SetFilePointer(source, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return FALSE;
+Outcome CopyIntoTempFile(HANDLE source, LPCSTR folder, CHAR (&copyPath)[TempPathSize]) {
+  if (SetFilePointer(source, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+    return Undone(OutcomeFailed, ReasonCannotOpen, GetLastError());
   HANDLE to = CreateTempFile(folder, source, copyPath);
-  if (to == INVALID_HANDLE_VALUE) return FALSE;
+  if (to == INVALID_HANDLE_VALUE) return Undone(OutcomeFailed, ReasonTargetUnusable, GetLastError());
   return Finish(to, CopyBlocks(source, to), copyPath);
 }
 
-BOOL WriteIntoTempFile(std::string_view bytes, LPCSTR folder, CHAR (&path)[MessagePathSize]) {
+Outcome WriteIntoTempFile(std::string_view bytes, LPCSTR folder, CHAR (&path)[TempPathSize]) {
   HANDLE to = CreateTempFile(folder, nullptr, path);
-  if (to == INVALID_HANDLE_VALUE) return FALSE;
+  if (to == INVALID_HANDLE_VALUE) return Undone(OutcomeFailed, ReasonTargetUnusable, GetLastError());
   return Finish(to, WriteBytes(to, bytes), path);
 }

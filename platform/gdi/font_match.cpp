@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "gdi/codepage.h"
+#include "core/codepage.h"
 #include "gdi/font_library.h"
 
 namespace platform::gdi {

@@ -11,6 +11,7 @@
 #include "kernel/replace_file.h"
 #include "shell/change_notify.h"
 #include "user/input.h"
+#include "user/paint.h"
 #include "user/queue.h"
 #include "user/timer.h"
 #include "user/window.h"

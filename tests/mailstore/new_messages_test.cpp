@@ -54,7 +54,7 @@ TEST_F(NewMessagesTest, AMessageTakesTheFirstFreeNumberFromSeq) {
     if (row.seq != "-") xrtest::write_file(folder + "SEQ", row.seq);
     for (const std::string& name : row.taken) xrtest::write_file(folder + name, "older");
     NewMessageFile stored;
-    ASSERT_TRUE(StoreNewMessage(folder.c_str(), message, 1000, stored)) << row.label;
+    ASSERT_EQ(StoreNewMessage(folder.c_str(), message, 1000, stored).kind, OutcomeDone) << row.label;
     EXPECT_EQ(std::string(stored.path), folder + row.stored) << row.label;
     EXPECT_EQ(stored.number, row.number) << row.label;
     EXPECT_EQ(xrtest::read_file(folder + row.stored), message) << row.label;
@@ -71,8 +71,10 @@ TEST_F(NewMessagesTest, ABatchIsNamedInItsOrder) {
   xrtest::write_file(folder + "00000008", "taken");
   std::vector<NewMessageFile> files(3);
   for (size_t i = 0; i < files.size(); ++i)
-    ASSERT_TRUE(WriteNewMessageFile(folder.c_str(), "message " + std::to_string(i), files[i]));
-  ASSERT_EQ(NameNewMessageFiles(folder.c_str(), files, 1000), 3u);
+    ASSERT_EQ(WriteNewMessageFile(folder.c_str(), "message " + std::to_string(i), files[i]).kind, OutcomeDone);
+  Outcome outcome = Undone(OutcomeFailed, ReasonNone);
+  ASSERT_EQ(NameNewMessageFiles(folder.c_str(), files, 1000, outcome), 3u);
+  EXPECT_EQ(outcome.kind, OutcomeDone);
   EXPECT_EQ(files[0].number, 7);
   EXPECT_EQ(files[1].number, 9);
   EXPECT_EQ(files[2].number, 10);
@@ -89,14 +91,15 @@ TEST_F(NewMessagesTest, AFailureLeavesNothingAndSaysWhy) {
   struct Row {
     const char* label;
     void (*plan)();
+    OutcomeReason reason;
     DWORD error;
   } rows[] = {
-      {"the write finds the disk full", [] { faults::fail_write(1); }, ERROR_DISK_FULL},
-      {"the write stores only part", [] { faults::short_write(1, 10); }, ERROR_DISK_FULL},
+      {"the write finds the disk full", [] { faults::fail_write(1); }, ReasonWriteFailed, ERROR_DISK_FULL},
+      {"the write stores only part", [] { faults::short_write(1, 10); }, ReasonWriteFailed, ERROR_DISK_FULL},
       {"the flush fails", [] { faults::fail_file_step(faults::FileStep::flush, 1, ERROR_WRITE_FAULT); },
-       ERROR_WRITE_FAULT},
+       ReasonWriteFailed, ERROR_WRITE_FAULT},
       {"the rename is refused", [] { faults::fail_file_step(faults::FileStep::rename, 1, ERROR_ACCESS_DENIED); },
-       ERROR_ACCESS_DENIED},
+       ReasonTargetUnusable, ERROR_ACCESS_DENIED},
   };
   for (const Row& row : rows) {
     fresh_folder();
@@ -104,8 +107,10 @@ TEST_F(NewMessagesTest, AFailureLeavesNothingAndSaysWhy) {
     faults::clear_write_faults();
     row.plan();
     NewMessageFile stored;
-    EXPECT_FALSE(StoreNewMessage(folder.c_str(), message, 1000, stored)) << row.label;
-    EXPECT_EQ(GetLastError(), row.error) << row.label;
+    Outcome o = StoreNewMessage(folder.c_str(), message, 1000, stored);
+    EXPECT_EQ(o.kind, OutcomeFailed) << row.label;
+    EXPECT_EQ(o.reason, row.reason) << row.label;
+    EXPECT_EQ(o.error, row.error) << row.label;
     faults::clear_write_faults();
     EXPECT_EQ(xrtest::folder_entries(folder), "SEQ") << row.label;
     EXPECT_EQ(xrtest::read_file(folder + "SEQ"), seq_bytes(5)) << row.label;
@@ -117,12 +122,13 @@ TEST_F(NewMessagesTest, AFolderLockedByAnotherProgramIsWaitedForThenGivenUp) {
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   NewMessageFile stored;
   DWORD before = GetTickCount();
-  EXPECT_FALSE(StoreNewMessage(folder.c_str(), message, 200, stored));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+  Outcome o = StoreNewMessage(folder.c_str(), message, 200, stored);
+  EXPECT_EQ(o.kind, OutcomeDeferred);
+  EXPECT_EQ(o.reason, ReasonLocked);
   EXPECT_GE(GetTickCount() - before, 200u) << "the lock was waited for";
   EXPECT_EQ(xrtest::folder_entries(folder), "");
   ::close(held);
-  ASSERT_TRUE(StoreNewMessage(folder.c_str(), message, 200, stored));
+  ASSERT_EQ(StoreNewMessage(folder.c_str(), message, 200, stored).kind, OutcomeDone);
   EXPECT_EQ(xrtest::folder_entries(folder), "00000001 SEQ");
 }
 
