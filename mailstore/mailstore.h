@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -102,3 +103,15 @@ Outcome WriteNewMessageFile(LPCSTR folder, std::string_view bytes, NewMessageFil
 size_t NameNewMessageFiles(LPCSTR folder, std::span<NewMessageFile> files, DWORD patience, Outcome& outcome);
 // Both steps for one message; a temporary file that cannot be named is removed again.
 Outcome StoreNewMessage(LPCSTR folder, std::string_view bytes, DWORD patience, NewMessageFile& stored);
+// ---- finding a text in the messages of the list
+
+// What a search through many messages reads them into: one block, kept from message to
+// message. Without memory for it the files are not read, only the subjects and senders.
+struct MessageSearch {
+  MessageSearch();
+  std::unique_ptr<char[]> block;
+};
+
+// Whether the message's file holds the pattern; its subject and sender as listed count
+// only when the file cannot be read (they are pieces of its header lines).
+bool MessageHolds(const MessageItem* item, const TextPattern& pattern, MessageSearch& search);
