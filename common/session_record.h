@@ -32,6 +32,7 @@ struct SessionRecord {
   WINDOWPLACEMENT placement;
   LOGFONTA logFont;
   FindRequest find;           // the last search, for the next one
+  ULONG folderWatch;          // the change notification that follows folderPath; 0: none
 
   // Beyond those, what the session's windows keep while it runs, so that no pane needs a
   // global of its own: the platform's procedures of the two controls whose procedures the
