@@ -71,8 +71,8 @@ const BenchStore& store() {
 // The main window's part for the list: comparing and releasing the records.
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_COMPAREITEM: return CompareListLines(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
-    case WM_DELETEITEM: return DeleteListLine(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
+    case WM_COMPAREITEM: return CompareMessageItems(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
+    case WM_DELETEITEM: return ReleaseMessageItem(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
   }
   return DefWindowProcA(hwnd, msg, wp, lp);
 }

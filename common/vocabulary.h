@@ -157,7 +157,9 @@ constexpr COLORREF XrBlue = RGB(0, 0, 255);
 constexpr COLORREF XrRed = RGB(255, 0, 0);
 
 // ---- `MessageItem`: one entry of the message list, the summary of one message file. The
-// list box entry refers to it; the main window releases it when the entry goes.
+// list box entry refers to it. The mail store makes, orders and releases it (the main
+// window forwards the list box's notifications there); the main window draws it and the
+// composer link reads it.
 
 // A message's path and the folder path listed now: at most 263 characters and the NUL. The
 // other buffers of paths are a Str255 with its NUL (Str255BufferSize, common/str255.h),
@@ -178,6 +180,7 @@ struct MessageItem {
   BYTE read;                             // 1 once the message has been read
 };
 
-// XRM_SHOWMESSAGE hands the viewer a MessageItem, and the viewer reads its lParam as the
-// NUL-terminated path of the message file: the path must stay the record's first field.
+// XRM_SHOWMESSAGE carries the selected MessageItem by its path (ShowMessageParam), which
+// the viewer reads as a NUL-terminated path and nothing more: the path stays the record's
+// first field, so that the message still carries the record itself.
 static_assert(offsetof(MessageItem, path) == 0, "a MessageItem begins with its path");

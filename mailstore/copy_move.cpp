@@ -4,18 +4,19 @@
 
 #include "common/common.h"
 #include "mailstore/folder_dialog.h"
+#include "mailstore/list_entries.h"
 #include "mailstore/mail_root.h"
 #include "mailstore/path_text.h"
 #include "mailstore/store_message.h"
 
 namespace {
 
-// The entry goes (the main window releases its record); the one now at its place, or
+// The entry goes with its record; the one now at its place, or
 // the new last one, is selected.
-void RemoveListEntry(HWND list, LRESULT index) {
-  LRESULT remaining = SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+void RemoveListEntry(const SessionRecord* session, LRESULT index) {
+  LRESULT remaining = RemoveMessageEntry(session, index);
   if (remaining == LB_ERR || remaining <= 0) return;
-  SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index < remaining ? index : remaining - 1), 0);
+  SendMessageA(session->messageList, LB_SETCURSEL, static_cast<WPARAM>(index < remaining ? index : remaining - 1), 0);
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ OutcomeReport CopyOrMoveMessage(SessionRecord* session, CopyMode mode) {
   CHAR folder[MessagePathSize];
   if (!SetMailFolderPath(folder, sizeof folder, session->host, name.view())) return report;
   report.outcome = StoreMessage(item->path, folder, mode == CopyMode_Move);
-  if (mode == CopyMode_Move && report.outcome.kind == OutcomeDone) RemoveListEntry(session->messageList, index);
+  if (mode == CopyMode_Move && report.outcome.kind == OutcomeDone) RemoveListEntry(session, index);
   return report;
 }
 
@@ -43,6 +44,6 @@ OutcomeReport DeleteMessage(SessionRecord* session) {
   MessageItem* item = SelectedMessage(session->messageList, &index);
   if (!item) return ReportOf(MailDeleting, Undone(OutcomeSkipped, ReasonNothingChosen), "");
   OutcomeReport report = ReportOf(MailDeleting, DeleteMessageFile(item->path), item->path);
-  if (report.outcome.kind == OutcomeDone) RemoveListEntry(session->messageList, index);
+  if (report.outcome.kind == OutcomeDone) RemoveListEntry(session, index);
   return report;
 }

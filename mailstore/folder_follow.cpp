@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "mailstore/list_entries.h"
 #include "mailstore/message_list.h"
 #include "mailstore/path_text.h"
 #include "mailstore/summary.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr LONG FollowedEvents =
     SHCNE_CREATE | SHCNE_DELETE | SHCNE_RENAMEITEM | SHCNE_UPDATEITEM | SHCNE_UPDATEDIR | SHCNE_RMDIR | SHCNE_RENAMEFOLDER;
 
-// The entry whose path is `path`, by binary search in the list's order (the main window
+// The entry whose path is `path`, by binary search in the list's order (CompareMessageItems
 // orders the entries by their paths with lstrcmpA); LB_ERR when there is none.
 LRESULT FindEntry(HWND list, LPCSTR path) {
   LRESULT lo = 0, hi = SendMessageA(list, LB_GETCOUNT, 0, 0);
@@ -31,13 +32,6 @@ LRESULT FindEntry(HWND list, LPCSTR path) {
   return LB_ERR;
 }
 
-// A posted XRM_SHOWMESSAGE carries a record of the list, which must live until the viewer
-// has it: the viewer takes every one that waits before an entry goes.
-void HandOverWaitingMessages(HWND viewer) {
-  MSG msg;
-  while (PeekMessageA(&msg, viewer, XRM_SHOWMESSAGE, XRM_SHOWMESSAGE, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
 // Entries above the first row shown keep the rows on the screen in place as they come
 // and go.
 void KeepRows(HWND list, LRESULT changedAt, int delta) {
@@ -46,8 +40,8 @@ void KeepRows(HWND list, LRESULT changedAt, int delta) {
 }
 
 void RemoveEntry(SessionRecord* session, LRESULT index) {
-  HandOverWaitingMessages(session->viewer);
-  SendMessageA(session->messageList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  HandOverWaitingMessages(session);
+  RemoveMessageEntry(session, index);
   KeepRows(session->messageList, index, -1);
 }
 

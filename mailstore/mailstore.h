@@ -31,10 +31,24 @@ MessageItem* ItemAt(HWND list, LRESULT index);
 // `index` when one is given; none when no entry is selected or it has no record.
 MessageItem* SelectedMessage(HWND list, LRESULT* index = nullptr);
 
+// The list's records are the mail store's: made here, ordered and released here when the
+// main window forwards the list box's WM_COMPAREITEM and WM_DELETEITEM, and handed to the
+// viewer as the path they begin with.
+
 // A zero-filled record (empty texts, size 0, unread), or none when memory is exhausted.
-// The list owns its records; the main window releases one when its entry goes.
 MessageItem* NewMessageItem();
 void FreeMessageItem(MessageItem* item);
+// WM_COMPAREITEM: the two records' paths compared with lstrcmpA; 0 without both.
+LRESULT CompareMessageItems(const COMPAREITEMSTRUCT* items);
+// WM_DELETEITEM: the entry's record released. Result 0.
+LRESULT ReleaseMessageItem(const DELETEITEMSTRUCT* item);
+// XRM_SHOWMESSAGE's lParam for a record: its NUL-terminated path, which stands at the
+// record's own address; 0 for none, which empties the viewer.
+LPARAM ShowMessageParam(const MessageItem* item);
+// Posts XRM_SHOWMESSAGE for the record (or none) to the session's viewer; an unread
+// record's message is then marked read and `read` keeps the result. True, with what the
+// marking came to in `marking`, when it was tried.
+bool ShowMessageEntry(const SessionRecord* session, MessageItem* item, OutcomeReport& marking);
 
 // ---- read marking: the status line "Status: Read" written into an unread message's file,
 // so that it is listed as read from then on

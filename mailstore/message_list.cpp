@@ -8,6 +8,7 @@
 #include "common/common.h"
 #include "mailstore/folder_follow.h"
 #include "mailstore/folder_list.h"
+#include "mailstore/list_entries.h"
 #include "mailstore/mail_root.h"
 #include "mailstore/mailstore.h"
 #include "mailstore/path_text.h"
@@ -93,14 +94,10 @@ void ShowFirstUnread(SessionRecord* session) {
   }
   LRESULT index = FirstUnread(list, count);
   SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  MessageItem* item = ItemAt(list, index);
-  PostMessageA(session->viewer, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(item));
-  if (!item || item->read) return;
-  Outcome marked = MarkReadOutcome(item);
-  item->read = marked.kind == OutcomeDone ? 1 : 0;
-  // The main window decides what is said of it.
-  OutcomeReport report = ReportOf(MailMarking, marked, item->path);
-  SendMessageA(GetParent(list), XRM_REPORTOUTCOME, 0, reinterpret_cast<LPARAM>(&report));
+  OutcomeReport report;
+  // The main window decides what is said of the marking.
+  if (ShowMessageEntry(session, ItemAt(list, index), report))
+    SendMessageA(GetParent(list), XRM_REPORTOUTCOME, 0, reinterpret_cast<LPARAM>(&report));
 }
 
 }  // namespace
@@ -163,7 +160,7 @@ MessageItem* SelectedMessage(HWND list, LRESULT* index) {
 void ScanFolder(SessionRecord* session) {
   SetCursor(LoadCursorA(nullptr, IDC_WAIT));
   RenewPendingEntries();
-  SendMessageA(session->messageList, LB_RESETCONTENT, 0, 0);
+  EmptyMessageList(session);
   CHAR text[FolderTextSize] = "";
   GetWindowTextA(session->folderSelector, text, sizeof text);
   WriteSettingText(session->host->settingsFile, XR_LAST_FOLDER, CStringToText(text));

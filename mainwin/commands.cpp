@@ -10,12 +10,9 @@ namespace {
 // Shows the selected message and marks it read; its line turns from blue at once.
 void ShowSelectedMessage(const SessionRecord* session) {
   MessageItem* item = SelectedMessage(session->messageList);
-  if (!item) return;
-  PostMessageA(session->viewer, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(item));
-  if (item->read) return;
-  Outcome marked = MarkReadOutcome(item);
-  item->read = marked.kind == OutcomeDone ? 1 : 0;
-  ReportOutcome(ReportOf(MailMarking, marked, item->path));
+  OutcomeReport marking;
+  if (!item || !ShowMessageEntry(session, item, marking)) return;
+  ReportOutcome(marking);
   if (item->read) InvalidateRect(session->messageList, nullptr, FALSE);
 }
 

@@ -1,6 +1,6 @@
 // The owner-drawn lines of the message list: five columns drawn from the MessageItem,
-// unread messages in blue, the focused line in the highlight colours; the order of the
-// lines by path, and releasing a line's record.
+// unread messages in blue, the focused line in the highlight colours. The records, their
+// order and their release are the mail store's.
 //
 // The columns keep their order and proportions (8, 50, 30 and 10 units, then the date),
 // but the unit is taken from the width the date leaves: a unit of a hundredth of the
@@ -85,12 +85,3 @@ LRESULT DrawListLine(const DRAWITEMSTRUCT* d) {
   return 0;
 }
 
-LRESULT CompareListLines(const COMPAREITEMSTRUCT* c) {
-  if (!c || !c->itemData1 || !c->itemData2) return 0;
-  return lstrcmpA(ItemOf(c->itemData1)->path, ItemOf(c->itemData2)->path);
-}
-
-LRESULT DeleteListLine(const DELETEITEMSTRUCT* d) {
-  if (d && d->itemData) FreeMessageItem(reinterpret_cast<MessageItem*>(d->itemData));
-  return 0;
-}

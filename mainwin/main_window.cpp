@@ -162,8 +162,9 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_MEASUREITEM: break;
     case WM_DRAWITEM: return DrawListLine(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
-    case WM_COMPAREITEM: return CompareListLines(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
-    case WM_DELETEITEM: return DeleteListLine(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
+    // The list's records are the mail store's: it orders and releases them.
+    case WM_COMPAREITEM: return CompareMessageItems(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
+    case WM_DELETEITEM: return ReleaseMessageItem(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
     default: break;
   }
   return DefWindowProcA(hwnd, msg, wp, lp);

@@ -20,10 +20,8 @@ void PaintMainWindow(HWND mainWindow, const SessionRecord* session);
 void RestorePlacement(HWND mainWindow, SessionRecord* session);
 void SavePlacement(HWND mainWindow, SessionRecord* session);
 
-// The owner-drawn message list (list_lines.cpp).
+// The owner-drawn message list's lines (list_lines.cpp).
 LRESULT DrawListLine(const DRAWITEMSTRUCT* item);
-LRESULT CompareListLines(const COMPAREITEMSTRUCT* items);
-LRESULT DeleteListLine(const DELETEITEMSTRUCT* item);
 
 // What the user is told of an operation on the mail store (report.cpp).
 void ReportOutcome(const OutcomeReport& report);

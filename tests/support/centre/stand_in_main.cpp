@@ -1,8 +1,8 @@
-// The stand-in main window: its procedure hands the list's records to the main window's
-// own routines.
+// The stand-in main window: its procedure hands the list's records to the mail store's
+// routines, as the main window does.
 #include "support/centre/stand_in_main.h"
 
-#include "mainwin/main_window.h"
+#include "mailstore/mailstore.h"
 
 namespace xrtest {
 namespace {
@@ -11,10 +11,10 @@ const char* kMainClass = "StandInMain";
 
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_COMPAREITEM: return CompareListLines(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
+    case WM_COMPAREITEM: return CompareMessageItems(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));
     case WM_DELETEITEM: {
       ++main_deleted_items();
-      return DeleteListLine(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
+      return ReleaseMessageItem(reinterpret_cast<const DELETEITEMSTRUCT*>(lp));
     }
     case WM_DRAWITEM: return 0;
     case WM_COMMAND: main_commands().push_back(wp); return 0;
