@@ -1,24 +1,30 @@
-// The block copy behind copying and moving messages.
+// The block copy of the centre, and CopyFileContents on top of it in blocks of 256 bytes.
 #include "common/copy_file.h"
 
 namespace {
 
 constexpr DWORD CopyBlock = 256;
 
-// Copies block by block while whole blocks arrive; the last read delivers less (or
-// nothing) and its bytes are written too. False when a read or a write fails or a write
-// stores fewer bytes than were read.
-bool CopyBlocks(HANDLE from, HANDLE to) {
-  BYTE block[CopyBlock];
-  for (;;) {
-    DWORD read = 0, written = 0;
-    if (!ReadFile(from, block, CopyBlock, &read, nullptr)) return false;
-    if (!WriteFile(to, block, read, &written, nullptr) || written != read) return false;
-    if (read < CopyBlock) return true;
-  }
+}  // namespace
+
+BOOL WriteWhole(HANDLE to, const void* bytes, DWORD count) {
+  DWORD written = 0;
+  if (!WriteFile(to, bytes, count, &written, nullptr)) return FALSE;
+  if (written == count) return TRUE;
+  SetLastError(ERROR_DISK_FULL);
+  return FALSE;
 }
 
-}  // namespace
+BOOL CopyBlocks(HANDLE from, HANDLE to, std::span<BYTE> block, CopyEnd end) {
+  const auto size = static_cast<DWORD>(block.size());
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(from, block.data(), size, &read, nullptr)) return FALSE;
+    if (read == 0 && end == CopyEnd::AtEmptyRead) return TRUE;
+    if (!WriteWhole(to, block.data(), read)) return FALSE;
+    if (read < size && end == CopyEnd::AfterShortRead) return TRUE;
+  }
+}
 
 CopyOutcome CopyFileContents(const Str255& source, const Str255& target, BOOL move) {
   CText sourceText(source), targetText(target);
@@ -33,7 +39,8 @@ CopyOutcome CopyFileContents(const Str255& source, const Str255& target, BOOL mo
     CloseHandle(from);
     return CopyFailed;
   }
-  bool complete = CopyBlocks(from, to);
+  BYTE block[CopyBlock];
+  bool complete = CopyBlocks(from, to, block, CopyEnd::AfterShortRead);
   CloseHandle(from);
   complete = CloseHandle(to) && complete;
   if (!complete) {

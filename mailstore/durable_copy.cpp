@@ -2,6 +2,7 @@
 // FlushFileBuffers, and the file removed again when anything on the way failed.
 #include "mailstore/durable_copy.h"
 
+#include "common/common.h"
 #include "mailstore/temp_file.h"
 
 namespace {
@@ -9,27 +10,6 @@ namespace {
 constexpr DWORD CopyBlockSize = 65536;
 // Bytes in memory go out in pieces a DWORD count can carry.
 constexpr size_t LargestWrite = 1u << 30;
-
-// FALSE when a write fails or stores fewer bytes than it was given (ERROR_DISK_FULL then,
-// as the platform reports a short write on a full disk).
-BOOL WriteWhole(HANDLE to, const void* bytes, DWORD count) {
-  DWORD written = 0;
-  if (!WriteFile(to, bytes, count, &written, nullptr)) return FALSE;
-  if (written == count) return TRUE;
-  SetLastError(ERROR_DISK_FULL);
-  return FALSE;
-}
-
-// FALSE when a read or a write fails or a write stores fewer bytes than were read.
-BOOL CopyBlocks(HANDLE from, HANDLE to) {
-  BYTE block[CopyBlockSize];
-  for (;;) {
-    DWORD read = 0;
-    if (!ReadFile(from, block, CopyBlockSize, &read, nullptr)) return FALSE;
-    if (read == 0) return TRUE;
-    if (!WriteWhole(to, block, read)) return FALSE;
-  }
-}
 
 BOOL WriteBytes(HANDLE to, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -61,7 +41,8 @@ Outcome CopyIntoTempFile(HANDLE source, LPCSTR folder, CHAR (&copyPath)[TempPath
     return Undone(OutcomeFailed, ReasonCannotOpen, GetLastError());
   HANDLE to = CreateTempFile(folder, source, copyPath);
   if (to == INVALID_HANDLE_VALUE) return Undone(OutcomeFailed, ReasonTargetUnusable, GetLastError());
-  return Finish(to, CopyBlocks(source, to), copyPath);
+  BYTE block[CopyBlockSize];
+  return Finish(to, CopyBlocks(source, to, block, CopyEnd::AtEmptyRead), copyPath);
 }
 
 Outcome WriteIntoTempFile(std::string_view bytes, LPCSTR folder, CHAR (&path)[TempPathSize]) {

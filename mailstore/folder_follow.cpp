@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "mailstore/folder_entries.h"
 #include "mailstore/list_entries.h"
 #include "mailstore/message_list.h"
 #include "mailstore/path_text.h"
@@ -95,23 +96,18 @@ void RefreshEntry(SessionRecord* session, LPCSTR name) {
 void CompareFolder(SessionRecord* session) {
   HWND list = session->messageList;
   std::unordered_set<std::string> names;
-  CHAR pattern[sizeof session->folderPath + 2];
+  CHAR pattern[MessagePathSize + sizeof "*."];
   if (SetPathText(pattern, sizeof pattern, session->folderPath) && AppendPathText(pattern, sizeof pattern, "*.")) {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA(pattern, &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        if (!IsMessageName(entry.cFileName)) continue;
-        names.insert(entry.cFileName);
-        CHAR path[MessagePathSize];
-        if (!SetPathText(path, sizeof path, session->folderPath) || !AppendPathText(path, sizeof path, entry.cFileName))
-          continue;
-        LRESULT index = FindEntry(list, path);
-        MessageItem* item = index == LB_ERR ? nullptr : ItemAt(list, index);
-        if (!item || item->size != entry.nFileSizeLow) RefreshEntry(session, entry.cFileName);
-      } while (FindNextFileA(search, &entry));
-      FindClose(search);
-    }
+    ForEachFolderEntry(pattern, [&](const WIN32_FIND_DATAA& entry) {
+      if (!IsMessageName(entry.cFileName)) return;
+      names.insert(entry.cFileName);
+      CHAR path[MessagePathSize];
+      if (!SetPathText(path, sizeof path, session->folderPath) || !AppendPathText(path, sizeof path, entry.cFileName))
+        return;
+      LRESULT index = FindEntry(list, path);
+      MessageItem* item = index == LB_ERR ? nullptr : ItemAt(list, index);
+      if (!item || item->size != entry.nFileSizeLow) RefreshEntry(session, entry.cFileName);
+    });
   }
   size_t folderLength = static_cast<size_t>(lstrlenA(session->folderPath));
   for (LRESULT i = SendMessageA(list, LB_GETCOUNT, 0, 0) - 1; i >= 0; --i) {
