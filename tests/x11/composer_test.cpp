@@ -1,0 +1,101 @@
+// The project's composer on the X server under openbox, as a user meets it: F9 on a
+// message brings the composer window up focused, above the message centre and transient
+// for it, centred on it; what is typed on a German keyboard (umlauts, the euro sign, a
+// dead key, xdotool's own typing) is in the message stored in "Ausgang" as Windows-1252;
+// once it is stored the message centre has the keyboard again.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+
+namespace xrtest::x11 {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The managed windows, lowest first, as openbox stacks them.
+std::vector<unsigned long> stacking() {
+  Output r = run("xprop -root _NET_CLIENT_LIST_STACKING");
+  std::vector<unsigned long> ids;
+  size_t at = r.out.find('#');
+  if (at == std::string::npos) return ids;
+  std::istringstream list(r.out.substr(at + 1));
+  std::string id;
+  while (std::getline(list, id, ',')) ids.push_back(std::strtoul(id.c_str(), nullptr, 16));
+  return ids;
+}
+
+long position(const std::vector<unsigned long>& ids, unsigned long id) {
+  auto it = std::find(ids.begin(), ids.end(), id);
+  return it == ids.end() ? -1 : it - ids.begin();
+}
+
+class ComposerOnX11 : public MessageCentreOnX11 {
+ protected:
+  void SetUp() override {
+    MessageCentreOnX11::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(fs::exists(XR_BIN_DIR "/libeditor.so")) << "the x11 tests are built with libeditor.so";
+    wm_ = std::make_unique<Openbox>();
+    ASSERT_TRUE(wm_->running()) << "openbox did not start (scripts/deps installs it)";
+    ASSERT_EQ(run("setxkbmap -layout de -option").status, 0);
+  }
+  void TearDown() override { run("setxkbmap -layout us -option"); }
+
+  std::unique_ptr<Openbox> wm_;
+};
+
+TEST_F(ComposerOnX11, F9BringsTheComposerUpFocusedAndGermanTypingReachesTheStoredMessage) {
+  std::string base = demo_copy("x11");
+  // A message centre large enough for the composer to stand centred on it, and no mail
+  // command: nothing here is ever handed to the machine's own.
+  write_file(base + "/xr.ini", "[XR]\r\nL=100\r\nT=60\r\nR=900\r\nB=660\r\nS=1\r\n[Editor]\r\nVersand=\r\n");
+  std::string out = dir_.file("out.txt"), err = dir_.file("err.txt");
+  Process host(environment() + host_ + " --base " + base, out, err);
+  unsigned long main = find_window("Depeschenhaus", 15000);
+  ASSERT_NE(main, 0u) << read_file(err);
+  ASSERT_TRUE(pump_until([&] { return focused_window() == main; }, 10000));
+
+  ASSERT_EQ(run("xdotool key F9").status, 0);
+  unsigned long composer = find_window("Nachricht", 10000);
+  ASSERT_NE(composer, 0u) << read_file(err);
+  EXPECT_TRUE(pump_until([&] { return focused_window() == composer; }, 10000)) << "the composer has the keyboard";
+  EXPECT_TRUE(pump_until([&] { return position(stacking(), composer) > position(stacking(), main); }, 5000))
+      << "above the message centre";
+  EXPECT_GE(position(stacking(), main), 0) << "both are managed";
+  EXPECT_EQ(property(composer, "WM_TRANSIENT_FOR"), "WM_TRANSIENT_FOR(WINDOW): window id # " + hex(main));
+  EXPECT_NE(property(composer, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
+  EXPECT_NE(run("xprop -root _NET_ACTIVE_WINDOW").out.find(hex(composer)), std::string::npos);
+  WindowInfo m = window_info(main), c = window_info(composer);
+  EXPECT_LE(std::abs((m.x + m.width / 2) - (c.x + c.width / 2)), 1) << "centred across";
+  EXPECT_LE(std::abs((m.y + m.height / 2) - (c.y + c.height / 2)), 1) << "centred down";
+
+  // The caret is above the quote of the reply: what is typed opens the text.
+  ASSERT_EQ(run("xdotool key --delay 20 adiaeresis odiaeresis udiaeresis Udiaeresis ssharp EuroSign "
+                "dead_acute e dead_circumflex a")
+                .status,
+            0);
+  ASSERT_EQ(run("LC_ALL=C.UTF-8 xdotool type --delay 20 ' Grüße'").status, 0);
+  ASSERT_EQ(run("xdotool key alt+a").status, 0);  // "In Ausgang legen"
+  std::string stored = base + "/mail/Ausgang/00000001";
+  ASSERT_TRUE(pump_until([&] { return fs::exists(stored); }, 10000)) << read_file(err);
+  std::string message = read_file(stored);
+  size_t body = message.find("\r\n\r\n");
+  ASSERT_NE(body, std::string::npos) << message;
+  const std::string typed = "\xE4\xF6\xFC\xDC\xDF\x80\xE9\xE2 Gr\xFC\xDF" "e\r\n\r\nAm ";
+  EXPECT_EQ(message.substr(body + 4, typed.size()), typed) << message;
+  EXPECT_NE(message.find("\r\nSubject: Re: "), std::string::npos) << message;
+
+  EXPECT_TRUE(pump_until([&] { return !window_info(composer).ok; }, 5000)) << "the composer is gone";
+  EXPECT_TRUE(pump_until([&] { return focused_window() == main; }, 5000)) << "the message centre has the keyboard";
+  run("xdotool key alt+x");
+  EXPECT_EQ(host.wait(15000), 0) << read_file(err);
+}
+
+}  // namespace
+}  // namespace xrtest::x11
