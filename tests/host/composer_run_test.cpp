@@ -96,4 +96,47 @@ TEST_F(ComposerRun, TheSenderIsTheAccountsUntilTheUserWritesAnother) {
   EXPECT_EQ(from_line(5), "From: =?windows-1252?Q?DL9XR_J=F6rg_M=FCller?= " + address) << "kept, whatever the account";
 }
 
+// A headless run ends its session when the script is done: a composer left open with a
+// changed message keeps it in "Ausgang" as it stands (once, also when a question or a box
+// of its own is open then), an unchanged one keeps nothing, and the run closes.
+TEST_F(ComposerRun, AHeadlessRunThatEndsWithAComposerOpenKeepsWhatWasWritten) {
+  fs::create_directories(host.base() + "mail/Eingang");
+  xrtest::write_file(host.base() + "mail/Eingang/00000001",
+                     "From: Erika <erika@x.org>\r\nSubject: Treffen\r\nMessage-ID: <7@x.org>\r\n\r\nBis bald\r\n");
+  const struct {
+    const char* label;
+    const char* keys;
+    const char* text;  // the kept message's text; null: nothing kept
+  } rows[] = {
+      {"a reply with a line typed", "F9 g u t", "gut\r\n\r\nErika <erika@x.org> schrieb:\r\n> Bis bald\r\n"},
+      {"the discard question open", "F9 g u t Escape", "gut\r\n\r\nErika <erika@x.org> schrieb:\r\n> Bis bald\r\n"},
+      {"the question answered no", "F9 g u t Escape Escape", "gut\r\n\r\nErika <erika@x.org> schrieb:\r\n> Bis bald\r\n"},
+      {"a new message's subject typed", "F4 Tab H i", ""},
+      {"stored, the box saying nothing was sent open", "F4 d k Tab H i Ctrl+Enter", ""},
+      {"nothing written", "F4", nullptr},
+      {"a forward, nothing written", "F2", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    fs::remove_all(host.base() + "mail/Ausgang");
+    RunResult r = host.run({"--headless", "--base", host.base(), "--keys", row.keys});
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (!row.text) {
+      EXPECT_EQ(stored(1), "");
+      continue;
+    }
+    std::string kept = stored(1);
+    ASSERT_NE(kept.find("\r\n\r\n"), std::string::npos) << kept;
+    EXPECT_EQ(kept.substr(kept.find("\r\n\r\n") + 4), row.text);
+    EXPECT_EQ(stored(2), "") << "kept once";
+  }
+  // An outbox that cannot take it: the composer stays, and the run says it did not close
+  // rather than lose the message unnoticed.
+  fs::remove_all(host.base() + "mail/Ausgang");
+  xrtest::write_file(host.base() + "mail/Ausgang", "no folder\n");
+  RunResult r = host.run({"--headless", "--base", host.base(), "--keys", "F9 g u t"});
+  EXPECT_EQ(r.status, 4) << r.err;
+  EXPECT_NE(r.err.find("does not close"), std::string::npos) << r.err;
+}
+
 }  // namespace
