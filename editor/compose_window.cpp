@@ -142,17 +142,28 @@ void SavePlacement(HWND dialog, const Composer& c) {
     WritePrivateProfileStringA(Section, PlacementKeys[i], std::to_string(values[i]).c_str(), c.settingsFile.c_str());
 }
 
+// A kept rectangle is taken when the caption is on the screen, so that the window can be
+// reached; one left from a larger screen is not.
+bool Reachable(const RECT& r) {
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT caption{r.left, r.top, r.right, r.top + 20}, seen{};
+  return IntersectRect(&seen, &caption, &screen) && seen.right - seen.left >= 100 && seen.bottom - seen.top >= 10;
+}
+
 // The placement kept from the last time, or the window centred on the message centre.
 void RestorePlacement(HWND dialog, HWND owner, const Composer& c) {
   LONG v[5];
   for (int i = 0; i < 5; ++i)
     v[i] = static_cast<LONG>(GetPrivateProfileIntA(Section, PlacementKeys[i], -1, c.settingsFile.c_str()));
-  if (v[2] - v[0] >= 200 && v[3] - v[1] >= 150) {
+  RECT kept{v[0], v[1], v[2], v[3]};
+  if (v[2] - v[0] >= 200 && v[3] - v[1] >= 150 && Reachable(kept)) {
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
-    wp.showCmd = v[4] == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-    wp.rcNormalPosition = RECT{v[0], v[1], v[2], v[3]};
+    wp.showCmd = SW_SHOWNORMAL;
+    wp.rcNormalPosition = kept;
     SetWindowPlacement(dialog, &wp);
+    // Maximised once the dialog is shown, since showing it restores the normal size.
+    if (v[4] == SW_SHOWMAXIMIZED) PostMessageA(dialog, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     return;
   }
   RECT o{}, d{};

@@ -2,10 +2,12 @@
 // message brings the composer window up focused, above the message centre and transient
 // for it, centred on it; what is typed on a German keyboard (umlauts, the euro sign, a
 // dead key, xdotool's own typing) is in the message stored in "Ausgang" as Windows-1252;
-// once it is stored the message centre has the keyboard again.
+// once it is stored the message centre has the keyboard again. Where the user puts it and
+// how large, maximised or not, it comes up again, for the next message and after a restart.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,6 +48,35 @@ class ComposerOnX11 : public MessageCentreOnX11 {
     ASSERT_EQ(run("setxkbmap -layout de -option").status, 0);
   }
   void TearDown() override { run("setxkbmap -layout us -option"); }
+
+  // Runs `during` while the message centre is open on `base`, then ends it with Alt+x.
+  void session(const std::string& base, const std::function<void(unsigned long)>& during) {
+    std::string out = dir_.file("out.txt"), err = dir_.file("err.txt");
+    Process host(environment() + host_ + " --base " + base, out, err);
+    unsigned long main = find_window("Depeschenhaus", 15000);
+    ASSERT_NE(main, 0u) << read_file(err);
+    ASSERT_TRUE(pump_until([&] { return focused_window() == main; }, 10000));
+    during(main);
+    run("xdotool key alt+x");
+    EXPECT_EQ(host.wait(15000), 0) << read_file(err);
+  }
+  // F4's composer window, once it has the keyboard; 0 when none came.
+  static unsigned long new_message() {
+    if (run("xdotool key F4").status != 0) return 0;
+    unsigned long id = find_window("Nachricht", 10000);
+    return id && pump_until([&] { return focused_window() == id; }, 10000) ? id : 0;
+  }
+  // Escape on an unchanged message closes it; the message centre has the keyboard again.
+  static void cancel(unsigned long composer, unsigned long main) {
+    run("xdotool key Escape");
+    EXPECT_TRUE(pump_until([&] { return !window_info(composer).ok && focused_window() == main; }, 10000));
+  }
+  static bool at(unsigned long id, int x, int y, int width, int height) {
+    return pump_until([&] {
+      WindowInfo i = window_info(id);
+      return i.x == x && i.y == y && i.width == width && i.height == height;
+    }, 5000);
+  }
 
   std::unique_ptr<Openbox> wm_;
 };
@@ -95,6 +126,43 @@ TEST_F(ComposerOnX11, F9BringsTheComposerUpFocusedAndGermanTypingReachesTheStore
   EXPECT_TRUE(pump_until([&] { return focused_window() == main; }, 5000)) << "the message centre has the keyboard";
   run("xdotool key alt+x");
   EXPECT_EQ(host.wait(15000), 0) << read_file(err);
+}
+
+TEST_F(ComposerOnX11, ItsPlaceAndSizeAreKeptForTheNextMessageAndAfterARestartMaximisedToo) {
+  std::string base = demo_copy("x11");
+  write_file(base + "/xr.ini", "[Editor]\r\nVersand=\r\n");
+  session(base, [&](unsigned long main) {
+    unsigned long composer = new_message();
+    ASSERT_NE(composer, 0u);
+    ASSERT_EQ(run("wmctrl -i -r " + hex(composer) + " -e 0,150,120,700,500").status, 0);
+    ASSERT_TRUE(at(composer, 150, 120, 700, 500)) << "the window manager moved and sized it";
+    cancel(composer, main);
+    composer = new_message();
+    ASSERT_NE(composer, 0u);
+    EXPECT_TRUE(at(composer, 150, 120, 700, 500)) << "the next message's window";
+    cancel(composer, main);
+  });
+  session(base, [&](unsigned long main) {
+    unsigned long composer = new_message();
+    ASSERT_NE(composer, 0u);
+    EXPECT_TRUE(at(composer, 150, 120, 700, 500)) << "after a restart";
+    ASSERT_EQ(run("wmctrl -i -r " + hex(composer) + " -b add,maximized_vert,maximized_horz").status, 0);
+    ASSERT_TRUE(pump_until([&] { return window_info(composer).width > 900; }));
+    cancel(composer, main);
+    composer = new_message();
+    ASSERT_NE(composer, 0u);
+    EXPECT_TRUE(pump_until([&] { return window_info(composer).width > 900; })) << "it comes up maximised";
+    EXPECT_NE(property(composer, "_NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED_HORZ"), std::string::npos);
+    ASSERT_EQ(run("wmctrl -i -r " + hex(composer) + " -b remove,maximized_vert,maximized_horz").status, 0);
+    EXPECT_TRUE(at(composer, 150, 120, 700, 500)) << "restored to the size it had";
+    cancel(composer, main);
+  });
+  session(base, [&](unsigned long main) {
+    unsigned long composer = new_message();
+    ASSERT_NE(composer, 0u);
+    EXPECT_TRUE(at(composer, 150, 120, 700, 500)) << "closed restored, it opens restored";
+    cancel(composer, main);
+  });
 }
 
 }  // namespace
