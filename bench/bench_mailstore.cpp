@@ -1,6 +1,7 @@
-// The mail store's speed: ScanFolder of 10,000 generated messages on the real list box
-// against a plain loop that reads each file up to its first empty line (ReadSummary alone
-// tells the reading from the list); MarkRead of 1 MiB and of 20 MiB against one flushed
+// The mail store's speed: ScanFolder of 10,000 generated messages on the real list box,
+// reading every file (no summary cache) and from a filled summary cache, against a plain
+// loop that reads each file up to its first empty line (ReadSummary alone tells the
+// reading from the list); MarkRead of 1 MiB and of 20 MiB against one flushed
 // copy of the same file. Ratios at the end.
 #include <unistd.h>
 
@@ -28,7 +29,7 @@ constexpr int kMessages = 10000;
 constexpr size_t kBigMessage = 1 << 20;
 
 // Mean seconds per iteration of the last run of each benchmark, for the ratios.
-double g_scan = 0, g_plain = 0, g_summaries = 0, g_mark = 0, g_mark20 = 0, g_copy = 0, g_flushed_copy = 0,
+double g_scan = 0, g_scan_cached = 0, g_plain = 0, g_summaries = 0, g_mark = 0, g_mark20 = 0, g_copy = 0, g_flushed_copy = 0,
        g_flushed_copy20 = 0, g_replace = 0, g_replace20 = 0;
 
 double seconds_per_iteration(benchmark::State& state, double total) {
@@ -112,11 +113,23 @@ void DropPostedMessages() {
   }
 }
 
-void BM_ScanFolder(benchmark::State& state) {
-  if (!store().ok()) return state.SkipWithError("make_store.py failed");
+// `cache`: the summary cache folder's base (XDG_CACHE_HOME); one that cannot be made
+// lists by reading every file.
+double TimeScanFolder(benchmark::State& state, const std::string& cache) {
+  if (!store().ok()) {
+    state.SkipWithError("make_store.py failed");
+    return 0;
+  }
   Panes& p = panes();
-  if (!p.session.messageList) return state.SkipWithError("no list box");
-  ScanFolder(&p.session);  // warms the cache
+  if (!p.session.messageList) {
+    state.SkipWithError("no list box");
+    return 0;
+  }
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  // Files whose change time has not settled are not kept: the store is a few moments old.
+  usleep(300 * 1000);
+  ScanFolder(&p.session);  // warms the page cache, and fills the summary cache
+  DropPostedMessages();
   double total = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -127,8 +140,14 @@ void BM_ScanFolder(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (SendMessageA(p.session.messageList, LB_GETCOUNT, 0, 0) != kMessages) state.SkipWithError("wrong entry count");
-  g_scan = seconds_per_iteration(state, total);
   state.SetItemsProcessed(state.iterations() * kMessages);
+  return seconds_per_iteration(state, total);
+}
+
+void BM_ScanFolder(benchmark::State& state) { g_scan = TimeScanFolder(state, "/proc/no-summary-cache"); }
+
+void BM_ScanFolderFromCache(benchmark::State& state) {
+  g_scan_cached = TimeScanFolder(state, store().base() + "cache");
 }
 
 // Reads a file up to its first empty line in blocks.
@@ -307,6 +326,7 @@ void BM_FlushedReplacement(benchmark::State& state) {
 BENCHMARK(BM_PlainHeaderLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SummariesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanFolderFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyFileContents1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlushedCopy)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FlushedReplacement)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -323,6 +343,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   PrintRatio("ScanFolder / plain header loop", g_scan, g_plain);
+  PrintRatio("ScanFolder from the cache / plain header loop", g_scan_cached, g_plain);
   PrintRatio("ReadSummary alone / plain header loop", g_summaries, g_plain);
   PrintRatio("MarkRead / CopyFileContents (1 MiB)", g_mark, g_copy);
   PrintRatio("MarkRead / one flushed copy (1 MiB)", g_mark, g_flushed_copy);

@@ -2,6 +2,9 @@
 // listing of a folder (ScanFolder, AddMessageItem).
 #include "mailstore/message_list.h"
 
+#include <cstring>
+#include <vector>
+
 #include "common/common.h"
 #include "mailstore/folder_list.h"
 #include "mailstore/mail_root.h"
@@ -9,10 +12,12 @@
 #include "mailstore/path_text.h"
 #include "mailstore/stale_temp.h"
 #include "mailstore/summary.h"
+#include "mailstore/summary_cache.h"
 
 namespace {
 
 constexpr int FolderTextSize = 254;  // at most 253 characters
+constexpr DWORD EntryBufferSize = 64 * 1024;
 
 // The platform's list box procedure, which MessageListProc passes everything on to.
 WNDPROC ListBoxProc = nullptr;
@@ -33,19 +38,42 @@ BOOL SetFolderPath(SessionRecord* session, LPCSTR folderName) {
   return TRUE;
 }
 
-// Names without an extension: message files are named with a number alone.
+// The entry's name in the code page of the message centre's paths; false when it has a
+// character that code page lacks (no message name has).
+BOOL EntryName(const FILE_ID_EXTD_DIR_INFO& entry, CHAR (&name)[MAX_PATH]) {
+  int wide = static_cast<int>(entry.FileNameLength / sizeof(WCHAR));
+  if (wide <= 0 || wide >= MAX_PATH) return FALSE;
+  BOOL lacking = FALSE;
+  if (WideCharToMultiByte(CP_ACP, 0, entry.FileName, wide, name, MAX_PATH - 1, nullptr, &lacking) != wide) return FALSE;
+  name[wide] = '\0';
+  return !lacking;
+}
+
+// Every entry of the folder, as the pattern "*." finds them (names without an
+// extension: message files are named with a number alone), each with its identity, size
+// and times, so that a message in the cache needs no call of its own.
 void ListFolder(SessionRecord* session) {
-  CHAR pattern[sizeof session->folderPath + 2];
-  SetPathText(pattern, sizeof pattern, session->folderPath);
-  AppendPathText(pattern, sizeof pattern, "*.");
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA(pattern, &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    AddMessageItem(session, entry);
-    RemoveStaleTempFile(session->folderPath, entry);
-  } while (FindNextFileA(search, &entry));
-  FindClose(search);
+  ULONGLONG start = CurrentTicks();
+  HANDLE folder = CreateFileA(session->folderPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return;
+  ListingCache cache(session->folderPath, folder, start);
+  std::vector<ULONGLONG> buffer(EntryBufferSize / sizeof(ULONGLONG));
+  while (GetFileInformationByHandleEx(folder, FileIdExtdDirectoryInfo, buffer.data(), EntryBufferSize)) {
+    const BYTE* at = reinterpret_cast<const BYTE*>(buffer.data());
+    for (;;) {
+      const auto& entry = *reinterpret_cast<const FILE_ID_EXTD_DIR_INFO*>(at);
+      CHAR name[MAX_PATH];
+      if (EntryName(entry, name) && !std::strchr(name, '.')) {
+        AddMessageItem(session, name, entry, cache);
+        RemoveStaleTempFile(session->folderPath, name, entry.FileAttributes, entry.LastWriteTime.QuadPart);
+      }
+      if (!entry.NextEntryOffset) break;
+      at += entry.NextEntryOffset;
+    }
+  }
+  cache.finish();
+  CloseHandle(folder);
 }
 
 LRESULT FirstUnread(HWND list, LRESULT count) {
@@ -104,6 +132,9 @@ LRESULT CALLBACK MessageListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case XRM_LOADFOLDER:
       if (SessionRecord* session = SessionOf(hwnd)) ScanFolder(session);
       return 0;
+    case WM_DESTROY:
+      RenewPendingEntries();
+      break;
   }
   return CallWindowProcA(ListBoxProc, hwnd, message, wParam, lParam);
 }
@@ -121,6 +152,7 @@ MessageItem* SelectedMessage(HWND list, LRESULT* index) {
 
 void ScanFolder(SessionRecord* session) {
   SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  RenewPendingEntries();
   SendMessageA(session->messageList, LB_RESETCONTENT, 0, 0);
   CHAR text[FolderTextSize] = "";
   GetWindowTextA(session->folderSelector, text, sizeof text);
@@ -131,13 +163,26 @@ void ScanFolder(SessionRecord* session) {
   SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 }
 
-void AddMessageItem(SessionRecord* session, const WIN32_FIND_DATAA& entry) {
-  if (!IsMessageName(entry.cFileName)) return;
+// A message in the cache in the state its entry shows is taken from there; any other is
+// read, and kept in the cache. A link is always read: the file it names may change while
+// the link stays as it was. Sub-folders are no messages.
+void AddMessageItem(SessionRecord* session, LPCSTR name, const FILE_ID_EXTD_DIR_INFO& entry, ListingCache& cache) {
+  if (!IsMessageName(name) || (entry.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
   MessageItem* item = NewMessageItem();
   if (!item) return;
   // A path that does not fit the record's field leaves the file out of the list.
-  if (!SetPathText(item->path, sizeof item->path, session->folderPath) ||
-      !AppendPathText(item->path, sizeof item->path, entry.cFileName) || !ReadListedSummary(item, entry.nFileSizeLow)) {
+  BOOL listed = SetPathText(item->path, sizeof item->path, session->folderPath) &&
+                AppendPathText(item->path, sizeof item->path, name);
+  if (listed) {
+    FileState state = StateOfEntry(entry);
+    if (entry.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      listed = ReadSummary(item);
+    } else if (!cache.take(name, state, item)) {
+      listed = ReadListedSummary(item, static_cast<DWORD>(state.size));
+      if (listed) cache.keep(name, state, *item);
+    }
+  }
+  if (!listed) {
     FreeMessageItem(item);
     return;
   }

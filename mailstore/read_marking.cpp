@@ -8,6 +8,7 @@
 #include "mailstore/file_lock.h"
 #include "mailstore/path_text.h"
 #include "mailstore/status_rewrite.h"
+#include "mailstore/summary_cache.h"
 #include "mailstore/temp_file.h"
 
 namespace {
@@ -76,5 +77,6 @@ BYTE MarkRead(const MessageItem* item) {
     if (!placed) DeleteFileA(tempPath);
   }
   CloseHandle(message);
+  if (placed) NoteChangedMessage(item->path);
   return placed ? 1 : 0;
 }

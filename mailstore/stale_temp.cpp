@@ -10,18 +10,15 @@ namespace {
 
 constexpr unsigned long long FileTimeTicksPerHour = 36000000000ull;  // 100 ns each
 
-unsigned long long Ticks(const FILETIME& t) {
-  return static_cast<unsigned long long>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
-}
-
 }  // namespace
 
-void RemoveStaleTempFile(LPCSTR folder, const WIN32_FIND_DATAA& entry) {
-  if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsTempFileName(entry.cFileName)) return;
+void RemoveStaleTempFile(LPCSTR folder, LPCSTR name, DWORD attributes, LONGLONG lastWrite) {
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) || !IsTempFileName(name)) return;
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
-  unsigned long long written = Ticks(entry.ftLastWriteTime);
-  if (Ticks(now) < written || Ticks(now) - written < FileTimeTicksPerHour) return;
+  auto written = static_cast<unsigned long long>(lastWrite);
+  unsigned long long current = static_cast<unsigned long long>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+  if (current < written || current - written < FileTimeTicksPerHour) return;
   CHAR path[MessagePathSize];
-  if (SetPathText(path, sizeof path, folder) && AppendPathText(path, sizeof path, entry.cFileName)) DeleteFileA(path);
+  if (SetPathText(path, sizeof path, folder) && AppendPathText(path, sizeof path, name)) DeleteFileA(path);
 }

@@ -8,4 +8,4 @@
 // file with a name of the mail store's temporary files that nothing has written to for
 // an hour; any other entry is left alone. It needs nothing but what the listing found,
 // so other entries cost no call to the system.
-void RemoveStaleTempFile(LPCSTR folder, const WIN32_FIND_DATAA& entry);
+void RemoveStaleTempFile(LPCSTR folder, LPCSTR name, DWORD attributes, LONGLONG lastWrite);

@@ -7,6 +7,13 @@ The stores are made once into a cache folder: folders of 1, 1,000, 10,000 and 10
 generated messages (make_store.py), a message of 20 MiB of 80-column lines and one of a
 single 1 MiB line. Every round runs each command once, so load on the machine falls on
 all of them alike; the figures are medians over the rounds, with minimum and maximum.
+
+The listings run with a summary cache of their own (XDG_CACHE_HOME in the cache folder),
+which the warm-up round fills: "xr list" takes every summary from it. "xr first" lists
+with an empty summary cache, as at the first listing of a folder (the cache is written
+then), and --compare BUILD lists the same stores with another build's xr-host, such as
+one from before the cache. The cold listings run after the rounds, each after the page
+cache was dropped (as root only).
 """
 
 import argparse
@@ -26,6 +33,8 @@ import make_store  # noqa: E402
 # Raised whenever the generated stores change, so an old cache is made anew.
 STORE_VERSION = "1"
 LIST_SIZES = [1, 1000, 10000, 100000]
+FIRST_SIZES = [1, 10000, 100000]
+COLD_SIZES = [1, 10000]
 FOLDER = "Eingang"
 WORDS = ["Relais", "DB0XYZ", "die", "Bake", "sendet", "auf", "145,600", "MHz", "und", "Digipeater", "QRV", "ab",
          "18", "Uhr", "Packet-Radio", "Mailbox"]
@@ -91,8 +100,8 @@ def make_stores(cache):
 class Command:
     """One program run per round; its wall times and CPU times."""
 
-    def __init__(self, name, argv, before=None):
-        self.name, self.argv, self.before = name, argv, before
+    def __init__(self, name, argv, before=None, env=None):
+        self.name, self.argv, self.before, self.env = name, argv, before, env or {}
         self.wall, self.cpu = [], []
 
     def run(self, env, keep=True):
@@ -100,7 +109,7 @@ class Command:
             self.before()
         with tempfile.TemporaryFile() as err:
             start = time.perf_counter()
-            child = subprocess.Popen(self.argv, stdout=subprocess.DEVNULL, stderr=err, env=env)
+            child = subprocess.Popen(self.argv, stdout=subprocess.DEVNULL, stderr=err, env=dict(env, **self.env))
             _, status, usage = os.wait4(child.pid, 0)
             wall = time.perf_counter() - start
             child.returncode = os.waitstatus_to_exitcode(status)
@@ -116,21 +125,38 @@ def restore(source, target):
     return lambda: shutil.copyfile(source, target)
 
 
-def commands(build, cache):
+def empty_folder(path):
+    def make():
+        shutil.rmtree(path, ignore_errors=True)
+        os.makedirs(path)
+    return make
+
+
+def commands(build, cache, compare=None):
     xr = os.path.join(build, "bin", "xr-host")
     loop = os.path.join(build, "bin", "raw_headers")
     split = os.path.join(build, "bin", "raw_split")
     store = lambda name: os.path.join(cache, name)  # noqa: E731
+    summaries = {"XDG_CACHE_HOME": os.path.join(cache, "summaries")}
+    first = os.path.join(cache, "summaries-first")
     c = {}
     for n in LIST_SIZES:
-        c[f"xr list {n}"] = Command(f"xr-host, {n} messages", [xr, "--headless", "--base", store(f"list-{n}")])
+        base = ["--headless", "--base", store(f"list-{n}")]
+        c[f"xr list {n}"] = Command(f"xr-host, {n} messages", [xr, *base], env=summaries)
         c[f"raw list {n}"] = Command(f"raw_headers, {n} messages", [loop, message_folder(store(f"list-{n}"))])
+        if n in FIRST_SIZES:
+            c[f"xr first {n}"] = Command(f"xr-host first, {n}", [xr, *base], before=empty_folder(first),
+                                         env={"XDG_CACHE_HOME": first})
+            if compare:
+                c[f"cmp list {n}"] = Command(f"compared build, {n}", [os.path.join(compare, "bin", "xr-host"), *base],
+                                             before=empty_folder(first), env={"XDG_CACHE_HOME": first})
     for name in ["open-20mib", "open-1mib-line"]:
-        c[f"xr {name}"] = Command(f"xr-host, {name}", [xr, "--headless", "--base", store(name)])
+        c[f"xr {name}"] = Command(f"xr-host, {name}", [xr, "--headless", "--base", store(name)], env=summaries)
         c[f"raw {name}"] = Command(f"raw_split, {name}", [split, first_message(store(name))])
     c["raw split 1"] = Command("raw_split, one message", [split, first_message(store("list-1"))])
     c["xr mark-20mib"] = Command("xr-host, mark-20mib", [xr, "--headless", "--base", store("mark-20mib")],
-                                 before=restore(first_message(store("open-20mib")), first_message(store("mark-20mib"))))
+                                 before=restore(first_message(store("open-20mib")), first_message(store("mark-20mib"))),
+                                 env=summaries)
     return c
 
 
@@ -158,17 +184,62 @@ def report_times(c, rounds):
         print(f"  {command.name:34} {spread(command.wall):>24} {spread(command.cpu):>24}")
 
 
+def report_per_message(label, mine1, mine, floor1, floor, n, kinds=("wall", "cpu")):
+    for kind in kinds:
+        m = beyond(getattr(mine, kind), getattr(mine1, kind), n - 1)
+        f = beyond(getattr(floor, kind), getattr(floor1, kind), n - 1)
+        print(f"  {n:>6} messages, {label:13} {kind:4}: {spread(m, 1e6, 2):>22} us   raw loop "
+              f"{spread(f, 1e6, 2):>22} us   ratio {spread(ratios(m, f), 1, 2)}")
+
+
 def report_listing(c):
     print("\nlisting: cost per message = (time with N - time with 1) / (N - 1), microseconds, round by round")
     xr1, raw1 = c["xr list 1"], c["raw list 1"]
     for n in LIST_SIZES[1:]:
-        xr, raw = c[f"xr list {n}"], c[f"raw list {n}"]
-        for kind in ["wall", "cpu"]:
-            mine = beyond(getattr(xr, kind), getattr(xr1, kind), n - 1)
-            floor = beyond(getattr(raw, kind), getattr(raw1, kind), n - 1)
-            print(f"  {n:>6} messages, {kind:4}: xr-host {spread(mine, 1e6, 2):>22} us   raw loop "
-                  f"{spread(floor, 1e6, 2):>22} us   ratio {spread(ratios(mine, floor), 1, 2)}")
+        report_per_message("from cache", xr1, c[f"xr list {n}"], raw1, c[f"raw list {n}"], n)
+    for n in FIRST_SIZES[1:]:
+        report_per_message("first", c["xr first 1"], c[f"xr first {n}"], raw1, c[f"raw list {n}"], n)
+        if "cmp list 1" in c:
+            report_per_message("compared", c["cmp list 1"], c[f"cmp list {n}"], raw1, c[f"raw list {n}"], n)
+            first = beyond(c[f"xr first {n}"].wall, c["xr first 1"].wall, n - 1)
+            other = beyond(c[f"cmp list {n}"].wall, c["cmp list 1"].wall, n - 1)
+            print(f"  {n:>6} messages, first listing against the compared build, wall: "
+                  f"{spread(ratios(first, other), 1, 2)}")
     print(f"  start-up, one message: wall {spread(xr1.wall)} ms")
+
+
+def drop_page_cache():
+    subprocess.run(["sync"], check=True)
+    with open("/proc/sys/vm/drop_caches", "w") as out:
+        out.write("3\n")
+
+
+def run_cold(c, env, rounds):
+    """The listings from the cache and the raw loop with the page cache dropped before each
+    run; None when this process may not drop it."""
+    if os.geteuid() != 0 or not os.access("/proc/sys/vm/drop_caches", os.W_OK):
+        return None
+    cold = {}
+    for n in COLD_SIZES:
+        for kind in ["xr list", "raw list"]:
+            warm = c[f"{kind} {n}"]
+            cold[f"{kind} {n}"] = Command(warm.name + ", cold", warm.argv, before=drop_page_cache, env=warm.env)
+    for _ in range(rounds):
+        for command in cold.values():
+            command.run(env)
+    return cold
+
+
+def report_cold(cold, rounds):
+    if cold is None:
+        print("\ncold listing: not measured (dropping the page cache needs root)")
+        return
+    print(f"\ncold listing (page cache dropped before each run), {rounds} rounds, milliseconds: median (min..max)")
+    for command in cold.values():
+        print(f"  {command.name:34} {spread(command.wall):>24}")
+    n = COLD_SIZES[-1]
+    report_per_message("cold, cache", cold["xr list 1"], cold[f"xr list {n}"], cold["raw list 1"],
+                       cold[f"raw list {n}"], n, kinds=("wall",))
 
 
 def peak_memory(build, argv, env):
@@ -180,9 +251,10 @@ def peak_memory(build, argv, env):
 
 def report_memory(build, c, env):
     n = LIST_SIZES[-1]
-    small = [peak_memory(build, c["xr list 1"].argv, env) for _ in range(3)]
-    big = [peak_memory(build, c[f"xr list {n}"].argv, env) for _ in range(3)]
-    big_message = [peak_memory(build, c["xr open-20mib"].argv, env) for _ in range(3)]
+    with_cache = dict(env, **c["xr list 1"].env)
+    small = [peak_memory(build, c["xr list 1"].argv, with_cache) for _ in range(3)]
+    big = [peak_memory(build, c[f"xr list {n}"].argv, with_cache) for _ in range(3)]
+    big_message = [peak_memory(build, c["xr open-20mib"].argv, with_cache) for _ in range(3)]
     print(f"\npeak resident size: one message {med(small) / 1024:.1f} MiB; {n} messages {med(big) / 1024:.1f} MiB, "
           f"{(med(big) - med(small)) / (n - 1):.3f} KiB per message; the 20 MiB message open "
           f"{med(big_message) / 1024:.1f} MiB")
@@ -221,8 +293,8 @@ def report_system_calls(c, env):
     n = 10000
     print(f"\nsystem calls per message (strace -c -f, {n} messages against 1)")
     for kind, label in [("xr", "xr-host"), ("raw", "raw loop")]:
-        small = strace_counts(c[f"{kind} list 1"].argv, env)
-        big = strace_counts(c[f"{kind} list {n}"].argv, env)
+        small = strace_counts(c[f"{kind} list 1"].argv, dict(env, **c[f"{kind} list 1"].env))
+        big = strace_counts(c[f"{kind} list {n}"].argv, dict(env, **c[f"{kind} list {n}"].env))
         per = {name: (big.get(name, 0) - small.get(name, 0)) / (n - 1) for name in big}
         shown = sorted(((v, k) for k, v in per.items() if abs(v) >= 0.005), reverse=True)
         detail = ", ".join(f"{k} {v:.2f}" for v, k in shown)
@@ -235,11 +307,13 @@ def main():
     parser.add_argument("--cache", required=True, help="where the stores are made once and kept")
     parser.add_argument("--rounds", type=int, default=11)
     parser.add_argument("--no-strace", action="store_true", help="leave out the system call counts")
+    parser.add_argument("--compare", help="another build folder whose xr-host lists the same stores")
+    parser.add_argument("--cold-rounds", type=int, default=5, help="rounds of the cold listings (0: none)")
     args = parser.parse_args()
 
     make_stores(args.cache)
     env = dict(os.environ, XR_DISPLAY="headless")
-    c = commands(args.build, args.cache)
+    c = commands(args.build, args.cache, args.compare)
     print(f"load average before: {' '.join(f'{x:.2f}' for x in os.getloadavg())}; {os.cpu_count()} cores")
     for command in c.values():  # the warm-up round fills the page cache and the font cache
         command.run(env, keep=False)
@@ -247,8 +321,12 @@ def main():
         for command in c.values():
             command.run(env)
     print(f"load average after:  {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
+    cold = run_cold(c, env, args.cold_rounds) if args.cold_rounds > 0 else None
+    if cold is not None:
+        print(f"load average after the cold listings: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
     report_times(c, args.rounds)
     report_listing(c)
+    report_cold(cold, args.cold_rounds)
     report_opening(c)
     report_memory(args.build, c, env)
     if not args.no_strace:

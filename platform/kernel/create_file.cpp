@@ -1,11 +1,14 @@
 // CreateFileA: the creation dispositions on top of open(2), the file types it opens, the
 // read-only attribute, the mode of new files, and the share-mode check against the
 // process's other handles.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 #include <utility>
 
 #include "kernel/attributes.h"
@@ -92,22 +95,57 @@ bool take_listed(SearchObject& search, std::string_view leaf, DWORD access, DWOR
   return true;
 }
 
-// A file of a folder that a search is listing is opened through the search's descriptor
-// of that folder: listing a folder opens each of its files, and the folder's path need
-// not be walked again for every one.
+// The same for an entry of the last call of a folder's directory entries: counted as an
+// open of what that call handed out, and taken over when that call opened the file.
+bool take_opened(DirectoryListing& listing, std::string_view leaf, DWORD access, DWORD creation, Opened& opened) {
+  size_t end = listing.next, begin = listing.batch_begin;
+  size_t at = end;
+  for (size_t i = std::max(listing.probe, begin); i < end && at == end; ++i)
+    if (listing.name(i) == leaf) at = i;
+  for (size_t i = begin; i < listing.probe && i < end && at == end; ++i)
+    if (listing.name(i) == leaf) at = i;
+  if (at == end) return false;
+  listing.probe = at + 1;
+  if (listing.types[at] == DT_REG) ++listing.batch_opened;
+  auto held = std::find_if(listing.opened.begin(), listing.opened.end(),
+                           [&](const auto& entry) { return entry.first == at && entry.second.fd; });
+  if (held == listing.opened.end()) return false;
+  ListedFile listed = std::exchange(held->second, ListedFile{});
+  if (access != GENERIC_READ || creation != OPEN_EXISTING || listed.name_changes != name_changes()) return false;
+  opened.fd = std::move(listed.fd);
+  opened.existed = true;
+  opened.listed = true;
+  opened.st = listed.st;
+  return true;
+}
+
+// A file of a folder that a search, or a handle handing out the folder's entries, is
+// listing is opened through that descriptor of the folder: listing a folder opens each of
+// its files, and the folder's path need not be walked again for every one.
 Opened open_file(LPCSTR name, int base, DWORD access, DWORD creation) {
   std::string_view whole(name);
   size_t slash = whole.rfind('/');
+  if (slash == std::string_view::npos || slash + 1 == whole.size()) return open_for(AT_FDCWD, name, base, creation);
   KernelObjects& objects = kernel_objects();
   std::lock_guard guard(objects.lock);
-  SearchObject* search = slash == std::string_view::npos || slash + 1 == whole.size()
-                             ? nullptr
-                             : listing_search(objects, folder_of(whole));
-  if (!search) return open_for(AT_FDCWD, name, base, creation);
   LPCSTR leaf = name + slash + 1;
   Opened opened;
-  if (take_listed(*search, leaf, access, creation, opened)) return opened;
-  return open_for(search->folder.get(), leaf, base, creation);
+  if (SearchObject* search = listing_search(objects, folder_of(whole))) {
+    if (take_listed(*search, leaf, access, creation, opened)) return opened;
+    return open_for(search->folder.get(), leaf, base, creation);
+  }
+  if (FileObject* folder = listing_folder(objects, folder_of(whole))) {
+    if (take_opened(*folder->listing, leaf, access, creation, opened)) return opened;
+    return open_for(folder->fd.get(), leaf, base, creation);
+  }
+  return open_for(AT_FDCWD, name, base, creation);
+}
+
+// A folder's path as later opens of its files name it: without closing separators.
+std::string folder_path_of(LPCSTR name) {
+  std::string path(name);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
 }
 
 Opened open_entry(LPCSTR name, DWORD access, DWORD creation, DWORD flags) {
@@ -191,7 +229,8 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, SEC
     return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
 
   FileObject file{std::move(opened.fd), access & (GENERIC_READ | GENERIC_WRITE),
-                  share & (FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE), st.st_dev, st.st_ino};
+                  share & (FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE), st.st_dev, st.st_ino,
+                  S_ISDIR(st.st_mode) ? folder_path_of(name) : std::string(), nullptr};
   HANDLE handle = add_object(objects, KernelObject{std::move(file)});
   if (handle == INVALID_HANDLE_VALUE) return fail(ERROR_TOO_MANY_OPEN_FILES, INVALID_HANDLE_VALUE);
   bool reopened = opened.existed && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS);

@@ -15,79 +15,17 @@
 #include "kernel/errors.h"
 #include "kernel/file_steps.h"
 #include "kernel/find_pattern.h"
+#include "kernel/folder_names.h"
 #include "kernel/objects.h"
 
 using namespace platform::kernel;
 
 namespace {
 
-struct DirCloser {
-  void operator()(DIR* d) const { ::closedir(d); }
-};
-
-// "." and ".." first, as the platform lists them; then the rest in listing order, sorted
-// by their keys: a folder of many messages is sorted by numbers, not by names. The names
-// and their types are then moved into that order.
-void sort_names(std::vector<std::string>& names, std::vector<unsigned char>& types) {
-  struct Keyed {
-    uint64_t key;
-    size_t index;
-  };
-  std::vector<Keyed> order;
-  order.reserve(names.size());
-  for (size_t i = 0; i < names.size(); ++i) order.push_back(Keyed{listing_key(names[i]), i});
-  auto dot = [&](const Keyed& k) { return names[k.index] == "." || names[k.index] == ".."; };
-  auto rest = std::partition(order.begin(), order.end(), dot);
-  std::sort(order.begin(), rest,
-            [&](const Keyed& a, const Keyed& b) { return names[a.index].size() < names[b.index].size(); });
-  std::sort(rest, order.end(), [&](const Keyed& a, const Keyed& b) {
-    return a.key != b.key ? a.key < b.key : listed_before(names[a.index], names[b.index]);
-  });
-  std::vector<std::string> sorted;
-  std::vector<unsigned char> sorted_types;
-  sorted.reserve(names.size());
-  sorted_types.reserve(names.size());
-  for (const Keyed& k : order) {
-    sorted.push_back(std::move(names[k.index]));
-    sorted_types.push_back(types[k.index]);
-  }
-  names.swap(sorted);
-  types.swap(sorted_types);
-}
-
 // The names of the folder that match, with their types; false with errno when the folder
 // cannot be read.
 bool list_matches(int folder, std::string_view pattern, SearchObject& search) {
-  int copy = ::dup(folder);
-  if (copy < 0) return false;
-  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(copy));
-  if (!dir) {
-    ::close(copy);
-    return false;
-  }
-  while (const dirent* entry = ::readdir(dir.get())) {
-    std::string_view name(entry->d_name);
-    if (name.size() > MAX_PATH - 1 || !name_matches(pattern, name)) continue;
-    search.names.emplace_back(name);
-    search.types.push_back(entry->d_type);
-  }
-  sort_names(search.names, search.types);
-  return true;
-}
-
-// The file an open will take over, opened as the directory said it is: a regular file.
-// O_NOFOLLOW and O_NONBLOCK: a name replaced since the folder was read, by a link or a
-// FIFO, is neither followed nor waited for. False when it could not be opened (gone, a
-// link now, unreadable): the name is then described as without a search.
-bool open_listed(int folder, const std::string& name, ListedFile& listed) {
-  UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  if (!fd || ::fstat(fd.get(), &listed.st) != 0) return false;
-  // A folder, FIFO or device put in its place is described, never handed over.
-  if (S_ISREG(listed.st.st_mode)) {
-    listed.fd = std::move(fd);
-    listed.name_changes = name_changes();
-  }
-  return true;
+  return read_folder_names(folder, pattern, search.names, search.types);
 }
 
 // The entry's stat(2) data, through its own descriptor where the search opens the files
@@ -95,7 +33,7 @@ bool open_listed(int folder, const std::string& name, ListedFile& listed) {
 bool stat_entry(SearchObject& search, size_t index, struct stat& st) {
   const std::string& name = search.names[index];
   int folder = search.folder.get();
-  if (search.opens_entries && search.types[index] == DT_REG && open_listed(folder, name, search.listed)) {
+  if (search.opens_entries && search.types[index] == DT_REG && open_listed(folder, name.c_str(), search.listed)) {
     st = search.listed.st;
     return true;
   }

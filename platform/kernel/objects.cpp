@@ -39,4 +39,13 @@ SearchObject* listing_search(KernelObjects& objects, std::string_view folder) {
   return found;
 }
 
+FileObject* listing_folder(KernelObjects& objects, std::string_view folder) {
+  FileObject* found = nullptr;
+  objects.table.for_each([&](uint32_t, KernelObject& object) {
+    auto* file = std::get_if<FileObject>(&object.item);
+    if (!found && file && file->listing && file->folder_path == folder) found = file;
+  });
+  return found;
+}
+
 }  // namespace platform::kernel

@@ -75,7 +75,7 @@ loaded_libraries() {
 # home in WORK, on the headless display.
 run_installed() {
   local prefix=$1 libdir=$2 work=$3 out copy
-  local -a env=(env -u DISPLAY -u XR_DISPLAY "XDG_DATA_HOME=$work/data" "HOME=$work/home")
+  local -a env=(env -u DISPLAY -u XR_DISPLAY "XDG_DATA_HOME=$work/data" "XDG_CACHE_HOME=$work/cache" "HOME=$work/home")
   mkdir -p "$work/data" "$work/home"
 
   out=$("$prefix/bin/depeschenhaus" --version 2>&1)
@@ -116,7 +116,7 @@ run_installed() {
     fail "the composer put no message into the working copy's folder Ausgang"
   loaded_libraries "$work/ld-editor" | grep -q "^$(realpath "$prefix/$libdir/depeschenhaus/libeditor.so")$" ||
     fail "the run did not load the installed libeditor.so"
-  [ -z "$(ls -A "$work/home")" ] || fail "a run with XDG_DATA_HOME set wrote into HOME"
+  [ -z "$(ls -A "$work/home")" ] || fail "a run with XDG_DATA_HOME and XDG_CACHE_HOME set wrote into HOME"
 }
 
 # check_desktop_entry PREFIX: desktop-file-validate accepts it, and its command and icon
@@ -175,8 +175,8 @@ check_manual() {
     grep -qF -- "$name" <<<"$section" || fail "the manual's KEY SCRIPTS lack $name"
   done
   section=$(man_section "$text" ENVIRONMENT)
-  for name in $(grep -rhoE 'getenv\("[A-Za-z_0-9]+"\)' "$source"/{host,platform,entry,mainwin,common,mailstore,viewer,panels,composer,resources} |
-    sed 's/getenv("\(.*\)")/\1/' | sort -u); do
+  for name in $(grep -rhoE '(getenv|GetEnvironmentVariableA)\("[A-Za-z_0-9]+"' "$source"/{host,platform,entry,mainwin,common,mailstore,viewer,panels,composer,resources} |
+    sed 's/.*("\(.*\)"/\1/' | sort -u); do
     grep -qE "^ +$name\b" <<<"$section" || fail "the manual's ENVIRONMENT lacks $name, which the program reads"
   done
   section=$(man_section "$text" 'EXIT STATUS')

@@ -313,6 +313,76 @@ typedef struct _BY_HANDLE_FILE_INFORMATION {
 } BY_HANDLE_FILE_INFORMATION, *LPBY_HANDLE_FILE_INFORMATION;
 static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMATION is 52 bytes");
 
+// What GetFileInformationByHandleEx reports. Times are FILETIME values (100-nanosecond
+// intervals since 1601) in one 64-bit number; names in the directory entries are UTF-16,
+// not NUL-terminated, FileNameLength bytes long.
+typedef int64_t LONGLONG;
+typedef uint64_t ULONGLONG;
+typedef BYTE BOOLEAN;
+typedef char16_t WCHAR;
+typedef union _LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  } u;
+  LONGLONG QuadPart;
+} LARGE_INTEGER;
+
+typedef enum _FILE_INFO_BY_HANDLE_CLASS {
+  FileBasicInfo = 0,
+  FileStandardInfo = 1,
+  FileIdInfo = 18,
+  FileIdExtdDirectoryInfo = 19,
+  FileIdExtdDirectoryRestartInfo = 20,
+} FILE_INFO_BY_HANDLE_CLASS;
+
+// Here the first eight bytes are the file's inode number and the next eight its device
+// number, so two ids are equal exactly when they name one file, on any volume.
+typedef struct _FILE_ID_128 { BYTE Identifier[16]; } FILE_ID_128;
+
+typedef struct _FILE_BASIC_INFO {
+  LARGE_INTEGER CreationTime;
+  LARGE_INTEGER LastAccessTime;
+  LARGE_INTEGER LastWriteTime;
+  LARGE_INTEGER ChangeTime;
+  DWORD FileAttributes;
+} FILE_BASIC_INFO;
+static_assert(sizeof(FILE_BASIC_INFO) == 40, "FILE_BASIC_INFO is 40 bytes");
+
+typedef struct _FILE_STANDARD_INFO {
+  LARGE_INTEGER AllocationSize;
+  LARGE_INTEGER EndOfFile;
+  DWORD NumberOfLinks;
+  BOOLEAN DeletePending;
+  BOOLEAN Directory;
+} FILE_STANDARD_INFO;
+static_assert(sizeof(FILE_STANDARD_INFO) == 24, "FILE_STANDARD_INFO is 24 bytes");
+
+typedef struct _FILE_ID_INFO {
+  ULONGLONG VolumeSerialNumber;
+  FILE_ID_128 FileId;
+} FILE_ID_INFO;
+static_assert(sizeof(FILE_ID_INFO) == 24, "FILE_ID_INFO is 24 bytes");
+
+typedef struct _FILE_ID_EXTD_DIR_INFO {
+  DWORD NextEntryOffset;  // from this entry to the next one; 0 for the last in the buffer
+  DWORD FileIndex;
+  LARGE_INTEGER CreationTime;
+  LARGE_INTEGER LastAccessTime;
+  LARGE_INTEGER LastWriteTime;
+  LARGE_INTEGER ChangeTime;
+  LARGE_INTEGER EndOfFile;
+  LARGE_INTEGER AllocationSize;
+  DWORD FileAttributes;
+  DWORD FileNameLength;  // in bytes
+  DWORD EaSize;
+  DWORD ReparsePointTag;
+  FILE_ID_128 FileId;
+  WCHAR FileName[1];
+} FILE_ID_EXTD_DIR_INFO;
+static_assert(offsetof(FILE_ID_EXTD_DIR_INFO, FileId) == 72 && offsetof(FILE_ID_EXTD_DIR_INFO, FileName) == 88,
+              "FILE_ID_EXTD_DIR_INFO keeps its layout");
+
 // ---------------------------------------------------------------- 3 kernel constants
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
 #define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
@@ -348,6 +418,8 @@ static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMAT
 #define LOCKFILE_FAIL_IMMEDIATELY 0x1
 #define LOCKFILE_EXCLUSIVE_LOCK 0x2
 #define MAXDWORD 0xFFFFFFFFu
+#define IO_REPARSE_TAG_SYMLINK 0xA000000Cu
+#define CP_ACP 0
 
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
@@ -375,6 +447,7 @@ static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMAT
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_NOT_SAME_DEVICE 17
 #define ERROR_NO_MORE_FILES 18
+#define ERROR_BAD_LENGTH 24
 #define ERROR_WRITE_FAULT 29
 #define ERROR_READ_FAULT 30
 #define ERROR_SHARING_VIOLATION 32
@@ -389,6 +462,8 @@ static_assert(sizeof(BY_HANDLE_FILE_INFORMATION) == 52, "BY_HANDLE_FILE_INFORMAT
 #define ERROR_PROC_NOT_FOUND 127
 #define ERROR_NEGATIVE_SEEK 131
 #define ERROR_DIR_NOT_EMPTY 145
+#define ERROR_ENVVAR_NOT_FOUND 203
+#define ERROR_MORE_DATA 234
 #define ERROR_NOT_LOCKED 158
 #define ERROR_ALREADY_EXISTS 183
 #define ERROR_DIRECTORY 267
@@ -1066,6 +1141,15 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh);
 DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method);
 BOOL WINAPI FlushFileBuffers(HANDLE file);
 BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information);
+// FileBasicInfo, FileStandardInfo and FileIdInfo of any file handle; on a folder opened
+// with FILE_FLAG_BACKUP_SEMANTICS, FileIdExtdDirectoryInfo hands out the folder's entries
+// ("." and ".." first, then sorted by name as FindFirstFileA sorts them), at most as many
+// as the buffer holds (a call may hand out fewer; callers call again), going on where the
+// last call ended, then fails with ERROR_NO_MORE_FILES;
+// FileIdExtdDirectoryRestartInfo starts again from the beginning. A link is described as
+// itself (FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK).
+BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS informationClass, LPVOID buffer,
+                                         DWORD size);
 BOOL WINAPI LockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWORD bytesLow, DWORD bytesHigh,
                        LPOVERLAPPED overlapped);
 BOOL WINAPI UnlockFileEx(HANDLE file, DWORD reserved, DWORD bytesLow, DWORD bytesHigh, LPOVERLAPPED overlapped);
@@ -1111,6 +1195,11 @@ SIZE_T WINAPI GlobalSize(HGLOBAL memory);
 int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 int WINAPI lstrlenA(LPCSTR s);
+// CP_ACP (Windows-1252) only; flags 0. A character the code page lacks becomes the
+// default character ("?" when none is given).
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* wide, int wideLength, LPSTR multi,
+                               int multiLength, LPCSTR defaultChar, BOOL* usedDefaultChar);
+DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
 
 // Processes, the user's account and local time: what a composer needs to hand a message to
 // the system's mail command, to name its sender and to date it.

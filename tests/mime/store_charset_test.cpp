@@ -1,0 +1,191 @@
+// Whole messages into the store's character set: which parts and fields change and how,
+// and that everything else stays byte for byte, whatever the structure's faults.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mime_store_charset.h"
+
+namespace {
+
+using xrhost::to_store_charset;
+
+// The literals are written with "\n"; the store's messages have CR LF.
+std::string crlf(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+struct Case {
+  const char* what;
+  std::string message;
+  std::string expected;  // empty: the message stays as it came
+};
+
+void check(const Case& c) {
+  std::string message = crlf(c.message);
+  std::string stored = to_store_charset(message);
+  EXPECT_EQ(stored, c.expected.empty() ? message : crlf(c.expected)) << c.what;
+  // Converting again changes nothing: the result is in the store's form.
+  EXPECT_EQ(to_store_charset(stored), stored) << c.what << " (again)";
+}
+
+TEST(StoreCharset, SinglePartMessages) {
+  const Case cases[] = {
+      {"quoted-printable UTF-8, other parameters kept",
+       "Subject: x\nMIME-Version: 1.0\nContent-Type: text/plain; charset=\"UTF-8\"; format=flowed\n"
+       "Content-Transfer-Encoding: quoted-printable\n\nGr=C3=BC=C3=9Fe aus M=C3=BCn=\nchen =E2=82=AC\n",
+       "Subject: x\nMIME-Version: 1.0\nContent-Type: text/plain; charset=windows-1252; format=flowed\n"
+       "Content-Transfer-Encoding: 8bit\n\nGr\xFC\xDF" "e aus M\xFCnchen \x80\n"},
+      {"base64 with line feeds alone and a bare CR",
+       "Content-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: base64\n\nZWlucwp6d2VpDWRyZWkK\n",
+       "Content-Type: text/plain; charset=windows-1252\nContent-Transfer-Encoding: 8bit\n\neins\nzwei\ndrei\n"},
+      {"8bit UTF-8; the encoding field written where it was missing",
+       "Content-Type: text/plain;\n charset=utf-8\nX-After: 1\n\nK\xC3\xA4se\n",
+       "Content-Type: text/plain; charset=windows-1252\nContent-Transfer-Encoding: 8bit\nX-After: 1\n\nK\xE4se\n"},
+      {"text/html keeps its type",
+       "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n<p>=C3=A4</p>\n",
+       "Content-Type: text/html; charset=windows-1252\nContent-Transfer-Encoding: 8bit\n\n<p>\xE4</p>\n"},
+      {"no Content-Type: US-ASCII quoted-printable",
+       "MIME-Version: 1.0\nContent-Transfer-Encoding: quoted-printable\n\na=3Db\n",
+       "MIME-Version: 1.0\nContent-Transfer-Encoding: 8bit\nContent-Type: text/plain; charset=windows-1252\n\na=b\n"},
+      {"a line longer than 998 bytes once decoded: binary",
+       "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n" +
+           std::string(1000, 'a') + "=\n" + std::string(10, 'b') + "=C3=A4\n",
+       "Content-Type: text/plain; charset=windows-1252\nContent-Transfer-Encoding: binary\n\n" +
+           std::string(1000, 'a') + std::string(10, 'b') + "\xE4\n"},
+      {"the subject decoded, the body without MIME taken as it is",
+       "Subject: =?utf-8?q?Gr=C3=BC=C3=9Fe?=\n =?utf-8?q?_aus_K=C3=B6ln?=\nFrom: a@x\n\nraw \xE4 and =C3=A4\n",
+       "Subject: Gr\xFC\xDF" "e aus K\xF6ln\nFrom: a@x\n\nraw \xE4 and =C3=A4\n"},
+      {"a header without a line end at the text's end", "Subject: =?utf-8?q?K=C3=A4se?=", "Subject: K\xE4se"},
+      {"already Windows-1252", "Content-Type: text/plain; charset=windows-1252\n\nK\xE4se \x80\n", ""},
+      {"pure ASCII that needs nothing", "Content-Type: text/plain; charset=utf-8\n\nplain\n", ""},
+      {"a character Windows-1252 lacks",
+       "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n=C3=A4 =F0=9F=98=80\n", ""},
+      {"a wrong charset label: Latin-1 bytes called UTF-8",
+       "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\nK\xE4se\n", ""},
+      {"an unknown charset",
+       "Content-Type: text/plain; charset=x-mystery\nContent-Transfer-Encoding: base64\n\nSGFsbG8=\n", ""},
+      {"8-bit bytes without a declared charset", "Content-Type: text/plain\n\nK\xE4se\n", ""},
+      {"an unknown transfer encoding",
+       "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: x-uuencode\n\nbegin 644 x\n", ""},
+      {"broken quoted-printable",
+       "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\na=G1 =C3=A4\n", ""},
+      {"a NUL byte once decoded",
+       "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\na=00 =C3=A4\n", ""},
+      {"a text file attached",
+       "Content-Type: text/plain; charset=utf-8\nContent-Disposition: attachment; filename=\"a.txt\"\n"
+       "Content-Transfer-Encoding: base64\n\nw6QK\n", ""},
+      {"an inline file name",
+       "Content-Type: text/plain; charset=utf-8; name=\"a.txt\"\nContent-Transfer-Encoding: base64\n\nw6QK\n", ""},
+      {"two Content-Type fields",
+       "Content-Type: text/plain; charset=utf-8\nContent-Type: text/plain; charset=koi8-r\n"
+       "Content-Transfer-Encoding: base64\n\nw6QK\n", ""},
+      {"a Content-Type with a comment",
+       "Content-Type: text/plain; charset=utf-8 (x)\nContent-Transfer-Encoding: base64\n\nw6QK\n", ""},
+      {"a header line that is no field",
+       "Subject: =?utf-8?q?K=C3=A4se?=\nno colon here\nContent-Type: text/plain; charset=utf-8\n"
+       "Content-Transfer-Encoding: base64\n\nw6QK\n", ""},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+const std::string kPdf = "JVBERi0xLjQKJcOkw7zDtsOfCg==\n";
+
+TEST(StoreCharset, Multiparts) {
+  const Case cases[] = {
+      {"text converted, attachment, preamble, epilogue and boundaries as they came",
+       "Content-Type: multipart/mixed; boundary=\"=_b1\"\n\nPreamble =C3=A4\n--=_b1\n"
+       "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\nK=C3=A4se\n"
+       "--=_b1  \nContent-Type: application/pdf\nContent-Transfer-Encoding: base64\n\n" + kPdf +
+           "--=_b1--\nEpilogue =C3=A4\n",
+       "Content-Type: multipart/mixed; boundary=\"=_b1\"\n\nPreamble =C3=A4\n--=_b1\n"
+       "Content-Type: text/plain; charset=windows-1252\nContent-Transfer-Encoding: 8bit\n\nK\xE4se\n"
+       "--=_b1  \nContent-Type: application/pdf\nContent-Transfer-Encoding: base64\n\n" + kPdf +
+           "--=_b1--\nEpilogue =C3=A4\n"},
+      {"alternative keeps both parts; a boundary without quotes; a part that cannot be held",
+       "Content-Type: multipart/alternative; boundary=alt\n\n--alt\n"
+       "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\nw6Qgw7YK\n--alt\n"
+       "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
+       "<b>=C3=A4 =D0=96</b>\n--alt--\n",
+       "Content-Type: multipart/alternative; boundary=alt\n\n--alt\n"
+       "Content-Type: text/plain; charset=windows-1252\nContent-Transfer-Encoding: 8bit\n\n\xE4 \xF6\n\n--alt\n"
+       "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
+       "<b>=C3=A4 =D0=96</b>\n--alt--\n"},
+      {"nested multiparts, the boundary on a folded line, a part header's description",
+       "Content-Type: multipart/mixed;\n boundary=\"outer\"\n\n--outer\n"
+       "Content-Type: multipart/alternative; boundary=\"inner\"\n\n--inner\n"
+       "Content-Type: text/plain; charset=iso-8859-15\nContent-Description: =?utf-8?q?=C3=9Cbersicht?=\n"
+       "Content-Transfer-Encoding: quoted-printable\n\n=A4 5\n--inner--\n\n--outer\n"
+       "Content-Type: image/png\nContent-Description: =?utf-8?q?Bild_=C3=A4?=\n\n\x89PNG\n--outer--\n",
+       "Content-Type: multipart/mixed;\n boundary=\"outer\"\n\n--outer\n"
+       "Content-Type: multipart/alternative; boundary=\"inner\"\n\n--inner\n"
+       "Content-Type: text/plain; charset=windows-1252\nContent-Description: \xDC" "bersicht\n"
+       "Content-Transfer-Encoding: 8bit\n\n\x80 5\n--inner--\n\n--outer\n"
+       "Content-Type: image/png\nContent-Description: =?utf-8?q?Bild_=C3=A4?=\n\n\x89PNG\n--outer--\n"},
+      {"the closing boundary missing: the last part still converted",
+       "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n"
+       "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\nw6QK\n",
+       "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n"
+       "Content-Type: text/plain; charset=windows-1252\nContent-Transfer-Encoding: 8bit\n\n\xE4\n"},
+      {"a part without a header is US-ASCII and stays",
+       "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n\nK\xE4se\n--b--\n", ""},
+      {"decoded text that would read as a boundary",
+       "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n"
+       "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\nw6QKLS1iCg==\n--b--\n", ""},
+      {"the same boundary inside: the inner multipart stays",
+       "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: multipart/mixed; boundary=\"b\"\n\n"
+       "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\nw6QK\n--b--\n", ""},
+      {"a signed multipart: what is signed stays, the subject is decoded",
+       "Subject: =?utf-8?q?K=C3=A4se?=\nContent-Type: multipart/signed; boundary=\"s\"; protocol=\"application/pgp-signature\"\n"
+       "\n--s\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n=C3=A4\n"
+       "--s\nContent-Type: application/pgp-signature\n\nsig\n--s--\n",
+       "Subject: K\xE4se\nContent-Type: multipart/signed; boundary=\"s\"; protocol=\"application/pgp-signature\"\n"
+       "\n--s\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n=C3=A4\n"
+       "--s\nContent-Type: application/pgp-signature\n\nsig\n--s--\n"},
+      {"an attached message stays as it came",
+       "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: message/rfc822\n\n"
+       "Subject: =?utf-8?q?K=C3=A4se?=\nContent-Type: text/plain; charset=utf-8\n"
+       "Content-Transfer-Encoding: quoted-printable\n\n=C3=A4\n--b--\n", ""},
+      {"the parts of a digest are messages",
+       "Content-Type: multipart/digest; boundary=\"d\"\n\n--d\n\nSubject: =?utf-8?q?K=C3=A4se?=\n\nx\n--d--\n", ""},
+      {"adjacent boundaries: an empty part",
+       "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n--b\nContent-Type: text/plain; charset=utf-8\n\n"
+       "K\xC3\xA4se\n--b--\n",
+       "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\n--b\nContent-Type: text/plain; charset=windows-1252\n"
+       "Content-Transfer-Encoding: 8bit\n\nK\xE4se\n--b--\n"},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST(StoreCharset, MultipartsNestedTooDeeplyStayAsTheyCame) {
+  std::string message;
+  for (int depth = 0; depth < 2000; ++depth)
+    message += "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(depth) + "\"\r\n\r\n--b" +
+               std::to_string(depth) + "\r\n";
+  message += "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\nw6QK\r\n";
+  EXPECT_EQ(to_store_charset(message), message);
+}
+
+TEST(StoreCharset, LineEndsOfTheWrongKindAndBytesWithoutMeaningLoseNothing) {
+  // Not the store's line form: nothing of it may go missing.
+  std::string odd = "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\rContent-Type: text/plain; charset=utf-8\r"
+                    "Content-Transfer-Encoding: base64\n\nw6QK\n--b--";
+  std::string stored = to_store_charset(odd);
+  EXPECT_NE(stored.find("\xE4"), std::string::npos) << stored;
+  EXPECT_EQ(stored.find("w6QK"), std::string::npos);
+  // A body of blanks between a bare CR and a line feed: converted to nothing, it would
+  // join them and take the part's empty line with it.
+  std::string joined = "Content-Type: multipart/mixed; boundary=\"o\"\r\n\r\n--o\r\n"
+                       "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\r\r\r\n\r\n\n--o--";
+  EXPECT_EQ(to_store_charset(joined), joined);
+  std::string noise;
+  for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 7919) & 0xFF);
+  EXPECT_EQ(to_store_charset(noise), noise);
+}
+
+}  // namespace
