@@ -172,6 +172,23 @@ TEST_F(Editor, NotDiscardingTheMessageKeepsItOpenAsItWas) {
   EXPECT_NE(stored.find("\r\n\r\nGern, bis dann\r\n\r\nAm "), std::string::npos) << stored;
 }
 
+TEST_F(Editor, AMessageThatCannotBeStoredKeepsTheWindowOpen) {
+  settings("");
+  xrtest::write_file(mail + "Ausgang", "no folder\n");
+  std::string box, caption;
+  run({[] { t::press(VK_F4); }, [&] { type("dk4kb@z.org"); }, [] { t::press('A', t::alt); }, answer_box(&box),
+       [&] {
+         char text[64] = {};
+         GetWindowTextA(t::modal_window(), text, sizeof text);
+         caption = text;
+         t::press(VK_ESCAPE);
+       },
+       [] { t::press(VK_RETURN); }});  // and then discarded
+  EXPECT_EQ(box.find("Die Nachricht konnte nicht im Ordner \x84" "Ausgang\x93 abgelegt werden"), 0u) << box;
+  EXPECT_EQ(caption, "Nachricht") << "the composer is still open, with what was written";
+  EXPECT_EQ(xrtest::read_file(mail + "Ausgang"), "no folder\n");
+}
+
 // The window's text field takes the room it is given; the buttons stay in the lower right.
 TEST_F(Editor, ASizedWindowGivesTheTextTheRoom) {
   settings("");
