@@ -60,12 +60,19 @@ class ComposerOnX11 : public MessageCentreOnX11 {
     run("xdotool key alt+x");
     EXPECT_EQ(host.wait(15000), 0) << read_file(err);
   }
-  // F4's composer window, once it has the keyboard; 0 when none came.
-  static unsigned long new_message() {
-    if (run("xdotool key F4").status != 0) return 0;
-    unsigned long id = find_window("Nachricht", 10000);
+  // The composer window the key opens, once it has the keyboard; 0 when none came. The
+  // message centre may have the keyboard before its loop takes keys as commands (while its
+  // panes paint for the first time, a key goes to the list, which ignores it): the key is
+  // pressed again then.
+  static unsigned long compose(const std::string& key) {
+    unsigned long id = 0;
+    for (int tries = 0; tries < 4 && !id; ++tries) {
+      if (run("xdotool key " + key).status != 0) return 0;
+      id = find_window("Nachricht", 3000);
+    }
     return id && pump_until([&] { return focused_window() == id; }, 10000) ? id : 0;
   }
+  static unsigned long new_message() { return compose("F4"); }
   // Escape on an unchanged message closes it; the message centre has the keyboard again.
   static void cancel(unsigned long composer, unsigned long main) {
     run("xdotool key Escape");
@@ -92,10 +99,8 @@ TEST_F(ComposerOnX11, F9BringsTheComposerUpFocusedAndGermanTypingReachesTheStore
   ASSERT_NE(main, 0u) << read_file(err);
   ASSERT_TRUE(pump_until([&] { return focused_window() == main; }, 10000));
 
-  ASSERT_EQ(run("xdotool key F9").status, 0);
-  unsigned long composer = find_window("Nachricht", 10000);
-  ASSERT_NE(composer, 0u) << read_file(err);
-  EXPECT_TRUE(pump_until([&] { return focused_window() == composer; }, 10000)) << "the composer has the keyboard";
+  unsigned long composer = compose("F9");
+  ASSERT_NE(composer, 0u) << "the composer came up and has the keyboard; " << read_file(err);
   EXPECT_TRUE(pump_until([&] { return position(stacking(), composer) > position(stacking(), main); }, 5000))
       << "above the message centre";
   EXPECT_GE(position(stacking(), main), 0) << "both are managed";
