@@ -7,3 +7,12 @@ set(XR_CENTRE_LAYERS
   "panels"
   "mainwin"
   "entry")
+
+# How cmake/CheckStructure.cmake reads this tree: its folders lie in the repository's top
+# folder; each shows its face FOLDER/FOLDER.h; of the layer it sees win32.h alone; and
+# it includes no system header beyond the standard C++ ones.
+set(XR_CENTRE_NAME "the message centre")
+set(XR_CENTRE_SUBJECT "the message centre")
+set(XR_CENTRE_CONTRACT "platform/win32.h")
+set(XR_CENTRE_CONTRACT_OF "the layer")
+set(XR_CENTRE_STANDARD_HEADERS_ONLY ON)

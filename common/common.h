@@ -7,6 +7,7 @@
 #include "common/host_record.h"
 #include "common/library.h"
 #include "common/numbers.h"
+#include "common/outcome.h"
 #include "common/paths.h"
 #include "common/prefix.h"
 #include "common/session_record.h"

@@ -20,11 +20,15 @@ Str255 ResolvePath(const Str255& baseDirectory, const Str255& value, BOOL closin
 }
 
 BOOL PathExists(const Str255& path) {
-  if (path.empty()) return FALSE;
   CHAR name[Str255::MaxLength + 1];
   path.copy_to(name, sizeof name);
+  return PathExists(static_cast<LPCSTR>(name));
+}
+
+BOOL PathExists(LPCSTR path) {
+  if (!path || !*path) return FALSE;
   WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA(name, &data);
+  HANDLE search = FindFirstFileA(path, &data);
   if (search == INVALID_HANDLE_VALUE) return FALSE;
   FindClose(search);
   return TRUE;

@@ -17,3 +17,5 @@ Str255 ResolvePath(const Str255& baseDirectory, const Str255& value, BOOL closin
 // True when the platform's file search finds the path, a file or a directory; false for
 // an empty path.
 BOOL PathExists(const Str255& path);
+// The same for a whole NUL-terminated path, however long.
+BOOL PathExists(LPCSTR path);

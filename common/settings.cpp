@@ -4,6 +4,9 @@
 
 #include "common/numbers.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 constexpr DWORD SettingTextBuffer = 254;
@@ -14,12 +17,14 @@ struct CText {
   CHAR chars[Str255::MaxLength + 1];
 };
 
-// The platform writes a value as it stands, so a line break in it (a folder's name, a
-// header text) would begin lines of its own in the file: keys or sections planted there.
-Str255 FirstLineOf(const Str255& text) {
-  std::string_view v = text.view();
-  size_t end = v.find_first_of("\r\n");
-  return end == std::string_view::npos ? text : Str255(v.substr(0, end));
+// Every value the message centre writes passes here. The platform writes a value as it
+// stands, so a line break in it (a folder's name, a header text, a path through such a
+// folder) would begin lines of its own in the file: keys or sections planted there, which
+// later sessions read. So a value is cut at its first CR or LF.
+void WriteValue(const Str255& fileName, const Str255& section, const Str255& key, std::string_view value) {
+  CText file(fileName), sec(section), k(key);
+  std::string firstLine(value.substr(0, value.find_first_of("\r\n")));
+  WritePrivateProfileStringA(sec.chars, k.chars, firstLine.c_str(), file.chars);
 }
 
 }  // namespace
@@ -38,13 +43,11 @@ Str255 ReadSettingText(const Str255& fileName, const Str255& section, const Str2
 }
 
 void WriteSettingText(const Str255& fileName, const Str255& section, const Str255& key, const Str255& text) {
-  CText file(fileName), sec(section), k(key), value(FirstLineOf(text));
-  WritePrivateProfileStringA(sec.chars, k.chars, value.chars, file.chars);
+  WriteValue(fileName, section, key, text.view());
 }
 
 void WriteSettingCText(const Str255& fileName, const Str255& section, const Str255& key, LPCSTR text) {
-  CText file(fileName), sec(section), k(key);
-  WritePrivateProfileStringA(sec.chars, k.chars, text ? text : "", file.chars);
+  WriteValue(fileName, section, key, text ? text : "");
 }
 
 void WriteSettingNumber(const Str255& fileName, const Str255& section, const Str255& key, LONG number) {

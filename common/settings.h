@@ -12,7 +12,8 @@ LONG ReadSettingNumber(const Str255& fileName, const Str255& section, const Str2
 // The key's text as read into a buffer of 254 bytes, so at most 253 characters; the
 // default text when file, section or key is missing.
 Str255 ReadSettingText(const Str255& fileName, const Str255& section, const Str255& key, const Str255& defaultText);
-// Writes the key; a file that cannot be written keeps its old value, unreported.
+// Writes the key; a file that cannot be written keeps its old value, unreported. Every
+// writer here cuts the value at its first CR or LF.
 void WriteSettingText(const Str255& fileName, const Str255& section, const Str255& key, const Str255& text);
 // Writes the number's decimal text as NumberToText gives it.
 void WriteSettingNumber(const Str255& fileName, const Str255& section, const Str255& key, LONG number);

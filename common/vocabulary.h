@@ -18,6 +18,11 @@ constexpr UINT XRM_GETVIEWFLAGS = WM_USER + 1102;      // to the viewer, sent
 constexpr UINT XRM_VIEWFLAGSCHANGED = WM_USER + 1103;  // to the main window
 constexpr UINT XRM_SHOWMESSAGE = WM_USER + 1110;       // to the viewer
 
+// Beside those: a pane's report of what an operation on the mail store came to, sent to
+// the main window with an OutcomeReport (common/outcome.h) in lParam; the main window
+// decides what is said of it.
+constexpr UINT XRM_REPORTOUTCOME = WM_USER + 1200;
+
 static_assert(XRM_LOADFOLDER == 2029 && XRM_FILLFOLDERS == 2032 && XRM_SETVIEWFLAGS == 2124 &&
               XRM_REPLACEVIEWFLAGS == 2125 && XRM_GETVIEWFLAGS == 2126 && XRM_VIEWFLAGSCHANGED == 2127 &&
               XRM_SHOWMESSAGE == 2134);

@@ -224,7 +224,7 @@ int Send(HWND dialog, const Composer& c, const std::string& message, const std::
     return 1;
   }
   std::string sent = MailFolder(c.host, c.settings.sent);
-  if (sent.empty() || StoreMessage(stored.c_str(), sent.c_str(), TRUE) != StoreMoved)
+  if (sent.empty() || StoreMessage(stored.c_str(), sent.c_str(), TRUE).kind != OutcomeDone)
     Tell(dialog, "Gesendet; die Nachricht liegt aber noch " + InFolder(c.settings.outbox) + ".", MB_ICONEXCLAMATION);
   return 2;
 }

@@ -31,7 +31,7 @@ std::string ForCommand(std::string_view message) {
 }
 
 struct TempFile {
-  CHAR path[MessagePathSize] = {};
+  CHAR path[TempPathSize] = {};
   HANDLE handle = INVALID_HANDLE_VALUE;
   ~TempFile() {
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);

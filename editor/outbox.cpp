@@ -2,9 +2,8 @@
 // the mail store stores a copy: a flushed temporary file in the folder, named under the
 // folder's lock with the first free number from SEQ on, never replacing a file.
 #include "editor/editor.h"
-#include "mailstore/file_lock.h"
 #include "mailstore/mail_root.h"
-#include "mailstore/seq.h"
+#include "mailstore/mailstore.h"
 #include "mailstore/temp_file.h"
 
 namespace editor {
@@ -25,7 +24,7 @@ BOOL WriteAll(HANDLE file, std::string_view bytes) {
 }
 
 // The temporary file, whole and flushed; its path in `path`, none left behind on failure.
-BOOL WriteTemporary(const std::string& folder, std::string_view bytes, CHAR (&path)[MessagePathSize]) {
+BOOL WriteTemporary(const std::string& folder, std::string_view bytes, CHAR (&path)[TempPathSize]) {
   HANDLE file = CreateTempFile(folder.c_str(), nullptr, path);
   if (file == INVALID_HANDLE_VALUE) return FALSE;
   BOOL complete = WriteAll(file, bytes) && FlushFileBuffers(file);
@@ -39,27 +38,16 @@ BOOL WriteTemporary(const std::string& folder, std::string_view bytes, CHAR (&pa
 }
 
 // Renames the file to the folder's first free number under its lock, flushing the
-// folder, and advances SEQ past it. The new path, or empty.
+// folder, and advances SEQ past it: the store's own step. The new path, or empty with the
+// reason's platform code as the last error.
 std::string NameFreely(const std::string& folder, LPCSTR file) {
-  std::string seqPath = folder + "SEQ";
-  HANDLE lock = LockFolder(folder.c_str(), CommandPatience);
-  if (lock == INVALID_HANDLE_VALUE) return {};
-  SeqState seq = ReadSeqState(seqPath.c_str());
-  std::string named;
-  LONG number = seq.number;
-  for (LONG tries = 0; tries < LargestSeq; ++tries, number = FollowingSeq(number)) {
-    std::string target = folder + std::string(MessageFileName(number).view());
-    if (MoveFileExA(file, target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-      named = target;
-      break;
-    }
-    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
-  }
-  DWORD error = GetLastError();
-  if (!named.empty() && seq.kind != SeqUnusable) WriteSeq(seqPath.c_str(), FollowingSeq(number));
-  CloseHandle(lock);
+  CHAR stored[MessagePathSize];
+  Outcome o = StoreWrittenFile(file, folder.c_str(), stored);
+  if (o.kind == OutcomeDone) return stored;
+  DWORD error = o.error;
+  if (!error) error = o.reason == ReasonLocked ? ERROR_LOCK_VIOLATION : ERROR_WRITE_FAULT;
   SetLastError(error);
-  return named;
+  return {};
 }
 
 }  // namespace
@@ -76,7 +64,7 @@ std::string MailFolder(const HostRecord* host, const std::string& name) {
 }
 
 std::string StoreNew(const std::string& folder, std::string_view bytes) {
-  CHAR temporary[MessagePathSize];
+  CHAR temporary[TempPathSize];
   if (folder.empty() || !WriteTemporary(folder, bytes, temporary)) return {};
   std::string stored = NameFreely(folder, temporary);
   if (stored.empty()) {

@@ -52,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string after = xrfuzz::read_whole(path);
   std::optional<std::string> expected = oracle::ExpectedMarkedFile(original);
   if (!expected) {
-    xrfuzz::check(result == 0, "a file with line feeds only was marked", original);
-    xrfuzz::check(after == original, "a file with line feeds only changed", original);
+    xrfuzz::check(result == (oracle::ExpectedReadAfterMarking(original) ? 1 : 0),
+                  "a file left as it is got the wrong answer", original);
+    xrfuzz::check(after == original, "a file that must stay as it is changed", original);
   } else {
     xrfuzz::check(result == 1, "MarkRead gave 0 for a file it can mark", original);
     xrfuzz::check(after == *expected, "the marked file differs", original);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mailstore/cache_format.h"
+#include "mailstore/temp_file.h"
 
 class CacheReader {
  public:
@@ -73,7 +74,7 @@ class CacheWriter {
   bool flush();
 
   HANDLE m_file = INVALID_HANDLE_VALUE;
-  CHAR m_tempPath[MessagePathSize] = "";
+  CHAR m_tempPath[TempPathSize] = "";
   std::string m_block;
   CacheChecksum m_checksum;
   bool m_failed = false;

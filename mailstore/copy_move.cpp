@@ -20,22 +20,29 @@ void RemoveListEntry(HWND list, LRESULT index) {
 
 }  // namespace
 
-void CopyOrMoveMessage(SessionRecord* session, CopyMode mode) {
+OutcomeReport CopyOrMoveMessage(SessionRecord* session, CopyMode mode) {
+  MailOperation operation = mode == CopyMode_Move ? MailMoving : MailCopying;
   Str255 name = ChooseFolder(mode == CopyMode_Move ? N_MOVE_CAPTION : N_COPY_CAPTION);
-  if (name.empty()) return;
-  CHAR folder[MessagePathSize];
-  if (!SetMailFolderPath(folder, sizeof folder, session->host, name.view())) return;
+  if (name.empty()) return ReportOf(operation, Undone(OutcomeSkipped, ReasonNothingChosen), "");
   LRESULT index = LB_ERR;
   MessageItem* item = SelectedMessage(session->messageList, &index);
-  if (!item) return;
-  if (StoreMessage(item->path, folder, mode == CopyMode_Move) == StoreMoved)
-    RemoveListEntry(session->messageList, index);
+  if (!item) return ReportOf(operation, Undone(OutcomeSkipped, ReasonNothingChosen), "");
+  // The report names the message before its record may go with its entry.
+  OutcomeReport report = ReportOf(operation, Undone(OutcomeRefused, ReasonPathTooLong), item->path);
+  CHAR folder[MessagePathSize];
+  if (!SetMailFolderPath(folder, sizeof folder, session->host, name.view())) return report;
+  report.outcome = StoreMessage(item->path, folder, mode == CopyMode_Move);
+  if (mode == CopyMode_Move && report.outcome.kind == OutcomeDone) RemoveListEntry(session->messageList, index);
+  return report;
 }
 
-void DeleteMessage(SessionRecord* session) {
-  if (!ConfirmBox(HostWindowHandle(session->host->mainWindow), HostText(N_DELETE_QUESTION))) return;
+OutcomeReport DeleteMessage(SessionRecord* session) {
+  if (!ConfirmBox(HostWindowHandle(session->host->mainWindow), HostText(N_DELETE_QUESTION)))
+    return ReportOf(MailDeleting, Undone(OutcomeSkipped, ReasonNothingChosen), "");
   LRESULT index = LB_ERR;
   MessageItem* item = SelectedMessage(session->messageList, &index);
-  if (!item || !DeleteMessageFile(item->path)) return;
-  RemoveListEntry(session->messageList, index);
+  if (!item) return ReportOf(MailDeleting, Undone(OutcomeSkipped, ReasonNothingChosen), "");
+  OutcomeReport report = ReportOf(MailDeleting, DeleteMessageFile(item->path), item->path);
+  if (report.outcome.kind == OutcomeDone) RemoveListEntry(session->messageList, index);
+  return report;
 }

@@ -20,13 +20,19 @@ BOOL CopyBlocks(HANDLE from, HANDLE to) {
 
 }  // namespace
 
-BOOL CopyIntoTempFile(HANDLE source, LPCSTR folder, CHAR (&copyPath)[MessagePathSize]) {
-  if (SetFilePointer(source, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return FALSE;
+Outcome CopyIntoTempFile(HANDLE source, LPCSTR folder, CHAR (&copyPath)[TempPathSize]) {
+  if (SetFilePointer(source, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+    return Undone(OutcomeFailed, ReasonCannotOpen, GetLastError());
   HANDLE to = CreateTempFile(folder, source, copyPath);
-  if (to == INVALID_HANDLE_VALUE) return FALSE;
+  if (to == INVALID_HANDLE_VALUE) return Undone(OutcomeFailed, ReasonTargetUnusable, GetLastError());
   BOOL complete = CopyBlocks(source, to) && FlushFileBuffers(to);
-  complete = CloseHandle(to) && complete;
+  DWORD error = complete ? 0 : GetLastError();
+  if (!CloseHandle(to) && complete) {
+    complete = FALSE;
+    error = GetLastError();
+  }
+  if (complete) return Done();
   // A cut copy must never be given a message's name.
-  if (!complete) DeleteFileA(copyPath);
-  return complete;
+  DeleteFileA(copyPath);
+  return Undone(OutcomeFailed, ReasonWriteFailed, error);
 }

@@ -3,9 +3,10 @@
 // leaves no file behind.
 #pragma once
 
-#include "mailstore/mailstore.h"
+#include "mailstore/temp_file.h"
 
 // Copies `source` from its start into a new temporary file in `folder` (a path with its
 // closing separator), which takes the source's permission bits; its path comes back in
-// `copyPath`. FALSE when a read or a write fails or stores less than was read.
-BOOL CopyIntoTempFile(HANDLE source, LPCSTR folder, CHAR (&copyPath)[MessagePathSize]);
+// `copyPath`. ReasonTargetUnusable when no file can be made there, ReasonWriteFailed when
+// a read or a write fails or stores less than was read.
+Outcome CopyIntoTempFile(HANDLE source, LPCSTR folder, CHAR (&copyPath)[TempPathSize]);

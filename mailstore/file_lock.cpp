@@ -1,5 +1,5 @@
-// LockWhole, LockFolder, OpenLockedFile and StillTheSameFile on the platform's file locks
-// and file information.
+// LockWhole, LockFolder, OpenLockedFile, StillTheSameFile and MayRemove on the platform's
+// file locks, file information and DELETE access.
 #include "mailstore/file_lock.h"
 
 namespace {
@@ -26,23 +26,50 @@ BOOL LockWhole(HANDLE file, DWORD patience) {
   }
 }
 
-HANDLE LockFolder(LPCSTR folder, DWORD patience) {
-  HANDLE handle = CreateFileA(folder, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return handle;
-  if (LockWhole(handle, patience)) return handle;
-  CloseHandle(handle);
-  return INVALID_HANDLE_VALUE;
+Outcome LockFolder(LPCSTR path, DWORD patience, HANDLE& folder) {
+  folder = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return Undone(OutcomeFailed, ReasonTargetUnusable, GetLastError());
+  if (LockWhole(folder, patience)) return Done();
+  DWORD error = GetLastError();
+  CloseHandle(folder);
+  folder = INVALID_HANDLE_VALUE;
+  if (error == ERROR_LOCK_VIOLATION) return Undone(OutcomeDeferred, ReasonLocked);
+  return Undone(OutcomeFailed, ReasonTargetUnusable, error);
 }
 
-HANDLE OpenLockedFile(LPCSTR path, DWORD patience, BY_HANDLE_FILE_INFORMATION& info) {
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return file;
-  if (LockWhole(file, patience) && GetFileInformationByHandle(file, &info) && StillTheSameFile(path, info, TRUE))
-    return file;
-  CloseHandle(file);
-  return INVALID_HANDLE_VALUE;
+Outcome OpenLockedFile(LPCSTR path, DWORD patience, HANDLE& file, BY_HANDLE_FILE_INFORMATION& info) {
+  file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Undone(OutcomeRefused, ReasonGone);
+    return Undone(OutcomeRefused, ReasonCannotOpen, error);
+  }
+  Outcome o = Done();
+  if (!LockWhole(file, patience))
+    o = Undone(OutcomeDeferred, ReasonLocked);
+  else if (!GetFileInformationByHandle(file, &info))
+    o = Undone(OutcomeFailed, ReasonCannotOpen, GetLastError());
+  else if (!StillTheSameFile(path, info, TRUE))
+    o = Undone(OutcomeDeferred, ReasonChanged);
+  if (o.kind != OutcomeDone) {
+    CloseHandle(file);
+    file = INVALID_HANDLE_VALUE;
+  }
+  return o;
+}
+
+Outcome MayRemove(LPCSTR path) {
+  HANDLE probe = CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return Done();
+  }
+  DWORD error = GetLastError();
+  if (error == ERROR_SHARING_VIOLATION) return Undone(OutcomeDeferred, ReasonLocked);
+  return Undone(OutcomeRefused, ReasonNotRemovable, error);
 }
 
 BOOL StillTheSameFile(LPCSTR path, const BY_HANDLE_FILE_INFORMATION& info, BOOL followLinks) {

@@ -34,18 +34,40 @@ void FreeMessageItem(MessageItem* item);
 // so that it is listed as read from then on
 
 // The new value of the record's `read`: 1 when the file on disk now holds the status line,
-// 0 when it was left as it was (a "NoMark" entry in its folder, a file that is gone or is
-// no file, a symbolic link, a file with several hard links, a read-only file, a file that
-// another program holds locked or changes while it is being marked, a file with line
-// feeds only, any failure on the way).
+// or held a line beginning with "Status: R" already (then it is left untouched), 0 when
+// it was left as it was (a "NoMark" entry in its folder, a file that is gone or is no
+// file, a symbolic link, a file with several hard links, a file this process may not
+// write, an empty file, a file that another program holds locked with either kind of lock
+// or changes while it is being marked, a file with line feeds only, any failure on the
+// way).
 BYTE MarkRead(const MessageItem* item);
+// The same with its reason: `read` is 1 exactly when the kind is OutcomeDone.
+Outcome MarkReadOutcome(const MessageItem* item);
 
 // ---- copying, moving and deleting the message selected in the message list
 
 enum CopyMode { CopyMode_Copy, CopyMode_Move };
 
 // Asks for the target folder and stores the selected message there under the folder's
-// next SEQ number; a move removes the entry once its file has been deleted.
-void CopyOrMoveMessage(SessionRecord* session, CopyMode mode);
-// Asks the host's question (N_DELETE_QUESTION) and deletes the selected message's file and entry.
-void DeleteMessage(SessionRecord* session);
+// next SEQ number; a move removes the entry once its file has been deleted. The report
+// names the selected message and says what came of it (OutcomeSkipped when no folder was
+// chosen or no message is selected).
+OutcomeReport CopyOrMoveMessage(SessionRecord* session, CopyMode mode);
+// Asks the host's question (N_DELETE_QUESTION) and deletes the selected message's file
+// and entry; the report as above.
+OutcomeReport DeleteMessage(SessionRecord* session);
+
+// ---- leftovers of a crash beside the profile files: the profile writer's temporary
+// files have the store's form (kvt, eight hexadecimal digits, -tmp)
+
+// Removes the files of that form in the folder of the file at `path` (the current folder
+// when the path names none) that nothing has written to for an hour; nothing else.
+void RemoveStaleTempFilesBeside(LPCSTR path);
+
+// ---- storing a file that is written already, for a program that delivers new messages
+// with the store's own step: the file lies in `folder` (a path with its closing
+// separator) under another name, written and flushed (a temporary name of the store's
+// form keeps it out of the list until then). Under the folder's lock it is renamed to the
+// first free number from the folder's SEQ number on, never replacing an entry, the folder
+// is flushed, and SEQ then holds the number after it; its path comes back in `stored`.
+Outcome StoreWrittenFile(LPCSTR file, LPCSTR folder, CHAR (&stored)[MessagePathSize]);

@@ -97,7 +97,12 @@ void ShowFirstUnread(SessionRecord* session) {
   SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   MessageItem* item = ItemAt(list, index);
   PostMessageA(session->viewer, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(item));
-  if (item && !item->read) item->read = MarkRead(item);
+  if (!item || item->read) return;
+  Outcome marked = MarkReadOutcome(item);
+  item->read = marked.kind == OutcomeDone ? 1 : 0;
+  // The main window decides what is said of it.
+  OutcomeReport report = ReportOf(MailMarking, marked, item->path);
+  SendMessageA(GetParent(list), XRM_REPORTOUTCOME, 0, reinterpret_cast<LPARAM>(&report));
 }
 
 // A name that does not fit a Str255 is no number the list could read.

@@ -18,65 +18,112 @@ BOOL FolderOf(LPCSTR path, CHAR (&folder)[MessagePathSize]) {
   return SetPathText(folder, sizeof folder, std::string_view(path, FolderPartLength(path)));
 }
 
-// A marker that cannot be looked for (a folder too long for the test) counts as present:
-// the rewrite could not be put in place beside such a message anyway.
 BOOL MarkingDisabled(LPCSTR folder) {
-  Str255 marker = CStringToText(folder);
-  if (marker.length() + 6 > Str255::MaxLength) return TRUE;
-  return PathExists(marker.append("NoMark"));
+  CHAR marker[MessagePathSize + 8];
+  return SetPathText(marker, sizeof marker, folder) && AppendPathText(marker, sizeof marker, "NoMark") &&
+         PathExists(static_cast<LPCSTR>(marker));
 }
 
 // Files that are left as they are: a link (its target lies elsewhere, perhaps outside the
 // store, and replacing the link by a copy would cut it off), a file with several names
-// (only this one would be marked), and a read-only file, which the platform does not let
-// anyone replace.
-BOOL Rewritable(const BY_HANDLE_FILE_INFORMATION& info) {
-  return !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY)) &&
-         info.nNumberOfLinks == 1;
+// (only this one would be marked), and a file this process may not write (read-only, or
+// another user's: a marked copy renamed over it would take it over from its owner).
+Outcome Rewritable(const BY_HANDLE_FILE_INFORMATION& info) {
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return Undone(OutcomeRefused, ReasonLink);
+  if (info.nNumberOfLinks != 1) return Undone(OutcomeRefused, ReasonSeveralNames);
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return Undone(OutcomeRefused, ReasonNotWritable);
+  // An empty file has no line to mark, and is what a delivering program has made before
+  // it writes the message: a rewrite would replace the file it is about to fill.
+  if (info.nFileSizeLow == 0 && info.nFileSizeHigh == 0) return Undone(OutcomeDeferred, ReasonEmpty);
+  return Done();
+}
+
+Outcome OpenFailure() {
+  DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Undone(OutcomeRefused, ReasonGone);
+  return Undone(OutcomeRefused, ReasonCannotOpen, error);
 }
 
 // The message opened as it stands, a link as the link itself, and locked without
-// waiting: a message that another program holds is marked at its next showing.
-HANDLE OpenForMarking(LPCSTR path, BY_HANDLE_FILE_INFORMATION& info) {
-  HANDLE message = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (message == INVALID_HANDLE_VALUE) return message;
-  if (GetFileInformationByHandle(message, &info) && Rewritable(info) && LockWhole(message, 0) &&
-      GetFileInformationByHandle(message, &info))
-    return message;
-  CloseHandle(message);
-  return INVALID_HANDLE_VALUE;
+// waiting: a message that another program holds, with either kind of lock, is marked at
+// its next showing.
+Outcome OpenForMarking(LPCSTR path, HANDLE& message, BY_HANDLE_FILE_INFORMATION& info) {
+  message = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (message == INVALID_HANDLE_VALUE) return OpenFailure();
+  Outcome o = GetFileInformationByHandle(message, &info) ? Rewritable(info)
+                                                         : Undone(OutcomeFailed, ReasonCannotOpen, GetLastError());
+  if (o.kind == OutcomeDone && !LockWhole(message, 0)) o = Undone(OutcomeDeferred, ReasonLocked);
+  // What the file is once it is locked is what is read and compared later.
+  if (o.kind == OutcomeDone)
+    o = GetFileInformationByHandle(message, &info) ? Rewritable(info)
+                                                   : Undone(OutcomeFailed, ReasonCannotOpen, GetLastError());
+  if (o.kind != OutcomeDone) {
+    CloseHandle(message);
+    message = INVALID_HANDLE_VALUE;
+  }
+  return o;
 }
 
-// The marked form, written into a new temporary file beside the message and flushed.
-// FALSE (and no file left) on any failure and for a file with line feeds only.
-BOOL WriteMarkedCopy(HANDLE message, LPCSTR folder, CHAR (&tempPath)[MessagePathSize]) {
+Outcome RewriteOutcome(StatusRewriteOutcome rewrite, DWORD error) {
+  switch (rewrite) {
+    case StatusRewriteWritten: return Done();
+    case StatusRewriteAlreadyRead: return Done(ReasonAlreadyRead);
+    case StatusRewriteLineFeedsOnly: return Undone(OutcomeRefused, ReasonLineFeedsOnly);
+    case StatusRewriteFailed: break;
+  }
+  return Undone(OutcomeFailed, ReasonWriteFailed, error);
+}
+
+// The marked form, written into a new temporary file beside the message and flushed. No
+// file is left unless the outcome is OutcomeDone without a reason: a file that holds a
+// read mark already, any failure, a file with line feeds only.
+Outcome WriteMarkedCopy(HANDLE message, LPCSTR folder, CHAR (&tempPath)[TempPathSize]) {
   HANDLE copy = CreateTempFile(folder, nullptr, tempPath);
-  if (copy == INVALID_HANDLE_VALUE) return FALSE;
-  BOOL written = WriteWithStatusLine(message, copy) == StatusRewriteWritten && FlushFileBuffers(copy);
-  written = CloseHandle(copy) && written;
-  if (!written) DeleteFileA(tempPath);
-  return written;
+  if (copy == INVALID_HANDLE_VALUE) return Undone(OutcomeFailed, ReasonFolderNotWritable, GetLastError());
+  StatusRewriteOutcome rewrite = WriteWithStatusLine(message, copy);
+  DWORD error = GetLastError();
+  if (rewrite == StatusRewriteWritten && !FlushFileBuffers(copy)) {
+    rewrite = StatusRewriteFailed;
+    error = GetLastError();
+  }
+  if (!CloseHandle(copy) && rewrite == StatusRewriteWritten) {
+    rewrite = StatusRewriteFailed;
+    error = GetLastError();
+  }
+  if (rewrite != StatusRewriteWritten) DeleteFileA(tempPath);
+  return RewriteOutcome(rewrite, error);
+}
+
+// Another program may have changed, replaced, moved or deleted the message meanwhile:
+// its change stands, and a message gone is not brought back.
+Outcome PutInPlace(LPCSTR path, const BY_HANDLE_FILE_INFORMATION& read, LPCSTR tempPath) {
+  Outcome o = Done();
+  if (!StillTheSameFile(path, read, FALSE))
+    o = Undone(OutcomeDeferred, ReasonChanged);
+  else if (!ReplaceFileA(path, tempPath, nullptr, 0, nullptr, nullptr))
+    o = Undone(OutcomeFailed, ReasonReplaceFailed, GetLastError());
+  if (o.kind != OutcomeDone) DeleteFileA(tempPath);
+  return o;
 }
 
 }  // namespace
 
-BYTE MarkRead(const MessageItem* item) {
+Outcome MarkReadOutcome(const MessageItem* item) {
   CHAR folder[MessagePathSize];
-  if (!FolderOf(item->path, folder) || MarkingDisabled(folder)) return 0;
+  if (!FolderOf(item->path, folder)) return Undone(OutcomeRefused, ReasonPathTooLong);
+  if (MarkingDisabled(folder)) return Undone(OutcomeSkipped, ReasonNoMark);
   BY_HANDLE_FILE_INFORMATION read;
-  HANDLE message = OpenForMarking(item->path, read);
-  if (message == INVALID_HANDLE_VALUE) return 0;
-  CHAR tempPath[MessagePathSize];
-  BOOL placed = WriteMarkedCopy(message, folder, tempPath);
-  // Another program may have changed, replaced, moved or deleted the message meanwhile:
-  // its change stands, and a message gone is not brought back.
-  if (placed) {
-    placed = StillTheSameFile(item->path, read, FALSE) &&
-             ReplaceFileA(item->path, tempPath, nullptr, 0, nullptr, nullptr);
-    if (!placed) DeleteFileA(tempPath);
-  }
+  HANDLE message = INVALID_HANDLE_VALUE;
+  Outcome o = OpenForMarking(item->path, message, read);
+  if (o.kind != OutcomeDone) return o;
+  CHAR tempPath[TempPathSize];
+  o = WriteMarkedCopy(message, folder, tempPath);
+  if (o.kind == OutcomeDone && o.reason == ReasonNone) o = PutInPlace(item->path, read, tempPath);
   CloseHandle(message);
-  if (placed) NoteChangedMessage(item->path);
-  return placed ? 1 : 0;
+  // The list's kept summaries learn that this file changed.
+  if (o.kind == OutcomeDone && o.reason == ReasonNone) NoteChangedMessage(item->path);
+  return o;
 }
+
+BYTE MarkRead(const MessageItem* item) { return MarkReadOutcome(item).kind == OutcomeDone ? 1 : 0; }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr DWORD SeqBytes = 4;
 
-LONG NumberOf(const BYTE (&bytes)[SeqBytes]) {
+LONG NumberOf(const BYTE (&bytes)[SeqBytes + 1]) {
   auto value = static_cast<LONG>(static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 |
                                  static_cast<DWORD>(bytes[2]) << 16 | static_cast<DWORD>(bytes[3]) << 24);
   return value < 1 ? 1 : value;
@@ -19,10 +19,12 @@ LONG NumberOf(const BYTE (&bytes)[SeqBytes]) {
 
 // The 4 bytes in a new temporary file beside the SEQ file, flushed; FALSE (no file left)
 // when they cannot be written.
-BOOL WriteSeqTemp(LPCSTR seqPath, LONG number, CHAR (&tempPath)[MessagePathSize]) {
+// Its 4 bytes are no secret: the file gets the mode of a new file of the folder, which a
+// SEQ that it becomes keeps.
+BOOL WriteSeqTemp(LPCSTR seqPath, LONG number, CHAR (&tempPath)[TempPathSize]) {
   CHAR folder[MessagePathSize];
   if (!SetPathText(folder, sizeof folder, std::string_view(seqPath, FolderPartLength(seqPath)))) return FALSE;
-  HANDLE file = CreateTempFile(folder, nullptr, tempPath);
+  HANDLE file = CreateTempFile(folder, nullptr, tempPath, TempLikeNewFile);
   if (file == INVALID_HANDLE_VALUE) return FALSE;
   auto value = static_cast<DWORD>(number);
   const BYTE bytes[SeqBytes] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
@@ -44,13 +46,15 @@ SeqState ReadSeqState(LPCSTR seqPath) {
     return {error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? SeqMissing : SeqUnusable, 1};
   }
   BY_HANDLE_FILE_INFORMATION info;
-  BYTE bytes[SeqBytes] = {};
+  BYTE bytes[SeqBytes + 1] = {};
   DWORD read = 0;
   BOOL regular = GetFileInformationByHandle(file, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
-  BOOL ok = regular && ReadFile(file, bytes, SeqBytes, &read, nullptr);
+  // One byte more than a number tells a longer file from one of exactly 4 bytes.
+  BOOL ok = regular && ReadFile(file, bytes, sizeof bytes, &read, nullptr);
   CloseHandle(file);
   if (!regular) return {SeqUnusable, 1};
-  return {SeqFile, ok && read == SeqBytes ? NumberOf(bytes) : 1};
+  LONG number = ok && read == SeqBytes ? NumberOf(bytes) : 1;
+  return {info.dwFileAttributes & FILE_ATTRIBUTE_READONLY ? SeqReadOnly : SeqFile, number};
 }
 
 LONG ReadSeq(LPCSTR seqPath) { return ReadSeqState(seqPath).number; }
@@ -63,11 +67,11 @@ Str255 NextMessageName(LPCSTR seqPath) { return MessageFileName(ReadSeq(seqPath)
 
 void WriteSeq(LPCSTR seqPath, LONG number) {
   SeqKind kind = ReadSeqState(seqPath).kind;
-  if (kind == SeqUnusable) return;
-  CHAR tempPath[MessagePathSize];
+  if (!SeqWritable(kind)) return;
+  CHAR tempPath[TempPathSize];
   if (!WriteSeqTemp(seqPath, number, tempPath)) return;
-  // A SEQ that another program made meanwhile is not replaced; one that became a link or
-  // a folder is refused by ReplaceFileA.
+  // A SEQ that another program made meanwhile is not replaced; one that became a link, a
+  // folder or another user's file is refused by ReplaceFileA.
   BOOL placed = kind == SeqMissing ? MoveFileExA(tempPath, seqPath, 0)
                                    : ReplaceFileA(seqPath, tempPath, nullptr, 0, nullptr, nullptr);
   if (!placed) DeleteFileA(tempPath);

@@ -61,9 +61,17 @@ void PutLineFeeds(BlockWriter& out, DWORD count) {
   }
 }
 
+// The read mark of a header line, as the summary recognises it; the line must go on
+// beyond it.
+constexpr std::string_view ReadMark = "STATUS: R";
+constexpr DWORD ReadMarkTest = ReadMark.size() + 1;
+
 struct Splitter {
   BlockWriter out;
   BOOL statusPending;
+  BOOL alreadyRead;          // a header line is a read mark
+  BYTE lineStart[ReadMarkTest];  // the current line's first bytes, line feeds left out
+  DWORD lineStartLength;
   BOOL afterCarriageReturn;  // a line feed now completes the line end
   BOOL lineHasContent;       // the current line holds a byte other than a line feed
   DWORD heldLineFeeds;       // line feeds that began the current line, not yet written
@@ -77,7 +85,24 @@ void StartContent(Splitter& s) {
   s.lineHasContent = TRUE;
 }
 
+BOOL IsReadMark(const Splitter& s) {
+  if (s.lineStartLength < ReadMarkTest) return FALSE;
+  for (DWORD i = 0; i < ReadMark.size(); ++i) {
+    BYTE c = s.lineStart[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<BYTE>(c - 'a' + 'A');
+    if (c != static_cast<BYTE>(ReadMark[i])) return FALSE;
+  }
+  return TRUE;
+}
+
+void NoteLineStart(Splitter& s, const BYTE* bytes, DWORD n) {
+  for (DWORD i = 0; i < n && s.lineStartLength < ReadMarkTest; ++i)
+    if (bytes[i] != LineFeed) s.lineStart[s.lineStartLength++] = bytes[i];
+}
+
 void EndLine(Splitter& s) {
+  if (s.statusPending && s.lineHasContent && IsReadMark(s)) s.alreadyRead = TRUE;
+  s.lineStartLength = 0;
   if (!s.lineHasContent && s.statusPending) {
     Put(s.out, StatusLine);
     s.statusPending = FALSE;
@@ -95,6 +120,7 @@ DWORD TakeContent(Splitter& s, const BYTE* data, DWORD from, DWORD count) {
     ++end;
   }
   StartContent(s);
+  NoteLineStart(s, data + from, end - from);
   Put(s.out, data + from, end - from);
   return end;
 }
@@ -147,7 +173,7 @@ void TakeRest(Splitter& s, const BYTE* data, DWORD i, DWORD count) {
 
 void TakeBlock(Splitter& s, const BYTE* data, DWORD count) {
   DWORD i = 0;
-  while (i < count) {
+  while (i < count && !s.alreadyRead) {
     if (!s.statusPending) return TakeRest(s, data, i, count);
     BYTE b = data[i];
     BOOL completesLineEnd = s.afterCarriageReturn && b == LineFeed;
@@ -191,8 +217,11 @@ StatusRewriteOutcome WriteWithStatusLine(HANDLE message, HANDLE copy) {
     if (!ReadFile(message, block, BlockSize, &read, nullptr)) return StatusRewriteFailed;
     if (read == 0) break;
     TakeBlock(s, block, read);
+    if (s.alreadyRead) return StatusRewriteAlreadyRead;
     if (s.out.failed) return StatusRewriteFailed;
   }
+  // The last line, which no CR ended, is a header line too while the status is pending.
+  if (s.statusPending && s.lineHasContent && IsReadMark(s)) return StatusRewriteAlreadyRead;
   if (s.sawLineFeed && !s.sawCarriageReturn) return StatusRewriteLineFeedsOnly;
   Finish(s);
   return s.out.failed ? StatusRewriteFailed : StatusRewriteWritten;

@@ -1,87 +1,132 @@
-// StoreMessage and DeleteMessageFile: the source locked, then one rename to a free
-// number that never replaces an entry (MoveFileExA without MOVEFILE_REPLACE_EXISTING),
-// made for the file itself or for a flushed copy of it.
+// StoreMessage, DeleteMessageFile and StoreWrittenFile: the source locked, then one
+// rename to a free number that never replaces an entry (MoveFileExA without
+// MOVEFILE_REPLACE_EXISTING), made for the file itself or for a flushed copy of it.
 #include "mailstore/store_message.h"
 
 #include "mailstore/durable_copy.h"
 #include "mailstore/file_lock.h"
-#include "mailstore/mailstore.h"
 #include "mailstore/path_text.h"
 #include "mailstore/seq.h"
 
 namespace {
 
-// The outcome of giving a file a message number.
-enum Naming { Named, NotNamed, OtherFileSystem };
-
 // Renames `file` to the first free number of the folder from its SEQ number on, under the
-// folder's lock, and stores the number after it. The folder is flushed, so the new name
-// is on the disk before a source goes. Every number is tried at most once.
-Naming NameUnderFreeNumber(LPCSTR file, LPCSTR folder) {
+// folder's lock, and stores the number after it; the new path comes back in `named`. The
+// folder is flushed, so the new name is on the disk before a source goes. Every number is
+// tried at most once. `otherFileSystem` tells that the rename failed because `file` lies
+// on another file system than the folder.
+Outcome NameUnderFreeNumber(LPCSTR file, LPCSTR folder, CHAR (&named)[MessagePathSize], BOOL& otherFileSystem) {
+  otherFileSystem = FALSE;
   CHAR seqPath[MessagePathSize];
-  if (!SetPathText(seqPath, sizeof seqPath, folder) || !AppendPathText(seqPath, sizeof seqPath, "SEQ")) return NotNamed;
-  HANDLE lock = LockFolder(folder, CommandPatience);
-  if (lock == INVALID_HANDLE_VALUE) return NotNamed;
+  if (!SetPathText(seqPath, sizeof seqPath, folder) || !AppendPathText(seqPath, sizeof seqPath, "SEQ"))
+    return Undone(OutcomeRefused, ReasonPathTooLong);
+  HANDLE lock = INVALID_HANDLE_VALUE;
+  Outcome o = LockFolder(folder, CommandPatience, lock);
+  if (o.kind != OutcomeDone) return o;
   SeqState seq = ReadSeqState(seqPath);
-  Naming naming = NotNamed;
+  o = Undone(OutcomeFailed, ReasonNoFreeNumber);
   LONG number = seq.number;
   for (LONG tries = 0; tries < LargestSeq; ++tries, number = FollowingSeq(number)) {
-    CHAR target[MessagePathSize];
-    if (!SetPathText(target, sizeof target, folder) ||
-        !AppendPathText(target, sizeof target, MessageFileName(number).view()))
+    if (!SetPathText(named, sizeof named, folder) || !AppendPathText(named, sizeof named, MessageFileName(number).view())) {
+      o = Undone(OutcomeRefused, ReasonPathTooLong);
       break;
-    if (MoveFileExA(file, target, MOVEFILE_WRITE_THROUGH)) {
-      naming = Named;
+    }
+    if (MoveFileExA(file, named, MOVEFILE_WRITE_THROUGH)) {
+      o = Done();
       break;
     }
     DWORD error = GetLastError();
-    if (error == ERROR_NOT_SAME_DEVICE) naming = OtherFileSystem;
-    if (error != ERROR_ALREADY_EXISTS) break;
+    if (error == ERROR_ALREADY_EXISTS) continue;
+    otherFileSystem = error == ERROR_NOT_SAME_DEVICE;
+    o = Undone(OutcomeFailed, ReasonTargetUnusable, error);
+    break;
   }
-  // A SEQ that is a link, a folder or a device is never written: the next store searches
-  // from its number again.
-  if (naming == Named && seq.kind != SeqUnusable) WriteSeq(seqPath, FollowingSeq(number));
+  // A SEQ that is a link, a folder, a device or another user's file is never written: the
+  // next store searches from its number again.
+  if (o.kind == OutcomeDone && SeqWritable(seq.kind)) WriteSeq(seqPath, FollowingSeq(number));
   CloseHandle(lock);
-  return naming;
+  return o;
 }
 
-// The copy path: a flushed copy in the target folder, named; then, for a move, the
-// source deleted only while it is still the file that was copied.
-StoreOutcome StoreCopy(HANDLE source, LPCSTR sourcePath, const BY_HANDLE_FILE_INFORMATION& info, LPCSTR folder,
-                       BOOL move) {
-  CHAR copyPath[MessagePathSize];
-  if (!CopyIntoTempFile(source, folder, copyPath)) return StoreFailed;
-  if (NameUnderFreeNumber(copyPath, folder) != Named) {
+// The source of a move goes only while it is still the file that was copied. Where it
+// stays, the copy is removed again, so the message never lies in both folders.
+Outcome RemoveMovedSource(LPCSTR source, const BY_HANDLE_FILE_INFORMATION& copied, LPCSTR copy) {
+  Outcome o = Done();
+  if (!StillTheSameFile(source, copied, TRUE))
+    o = Undone(OutcomeDeferred, ReasonChangedCopyTakenBack);
+  else if (!DeleteFileA(source))
+    o = Undone(OutcomeFailed, ReasonNotRemovedCopyTakenBack, GetLastError());
+  if (o.kind == OutcomeDone) return o;
+  if (!DeleteFileA(copy)) return Undone(OutcomeFailed, ReasonInBothFolders, GetLastError());
+  return o;
+}
+
+// The copy path: a flushed copy in the target folder, named; then, for a move, the source
+// removed.
+Outcome StoreCopy(HANDLE source, LPCSTR sourcePath, const BY_HANDLE_FILE_INFORMATION& info, LPCSTR folder, BOOL move) {
+  CHAR copyPath[TempPathSize];
+  Outcome o = CopyIntoTempFile(source, folder, copyPath);
+  if (o.kind != OutcomeDone) return o;
+  CHAR named[MessagePathSize];
+  BOOL otherFileSystem = FALSE;
+  o = NameUnderFreeNumber(copyPath, folder, named, otherFileSystem);
+  if (o.kind != OutcomeDone) {
     DeleteFileA(copyPath);
-    return StoreFailed;
+    return o;
   }
-  if (move && StillTheSameFile(sourcePath, info, TRUE) && DeleteFileA(sourcePath)) return StoreMoved;
-  return StoreCopied;
+  return move ? RemoveMovedSource(sourcePath, info, named) : o;
+}
+
+BOOL IsEmpty(const BY_HANDLE_FILE_INFORMATION& info) { return info.nFileSizeLow == 0 && info.nFileSizeHigh == 0; }
+
+// A rename within one file system; only where the folders lie on two of them, the copy.
+// An empty message is not copied there: a delivering program that has made the file and
+// not yet written it would write into the removed source.
+Outcome MoveHeld(HANDLE held, LPCSTR source, const BY_HANDLE_FILE_INFORMATION& info, LPCSTR folder) {
+  CHAR named[MessagePathSize];
+  BOOL otherFileSystem = FALSE;
+  Outcome o = NameUnderFreeNumber(source, folder, named, otherFileSystem);
+  if (o.kind == OutcomeDone || !otherFileSystem) return o;
+  if (IsEmpty(info)) return Undone(OutcomeDeferred, ReasonEmptyElsewhere);
+  return StoreCopy(held, source, info, folder, TRUE);
+}
+
+Outcome DeleteFailure(DWORD error) {
+  if (error == ERROR_ACCESS_DENIED) return Undone(OutcomeRefused, ReasonNotRemovable, error);
+  return Undone(OutcomeFailed, ReasonNotDeleted, error);
 }
 
 }  // namespace
 
-StoreOutcome StoreMessage(LPCSTR source, LPCSTR targetFolder, BOOL move) {
+Outcome StoreMessage(LPCSTR source, LPCSTR targetFolder, BOOL move) {
   BY_HANDLE_FILE_INFORMATION info;
-  HANDLE held = OpenLockedFile(source, CommandPatience, info);
-  if (held == INVALID_HANDLE_VALUE) return StoreFailed;
-  StoreOutcome outcome = StoreFailed;
-  Naming naming = move ? NameUnderFreeNumber(source, targetFolder) : NotNamed;
-  if (naming == Named) outcome = StoreMoved;
-  // A rename refused for another reason than a taken name (another file system, a
-  // holder that does not share deletion) leaves the copy, which keeps the source.
-  else outcome = StoreCopy(held, source, info, targetFolder, move);
+  HANDLE held = INVALID_HANDLE_VALUE;
+  Outcome o = OpenLockedFile(source, CommandPatience, held, info);
+  if (o.kind != OutcomeDone) return o;
+  // Whether the source may go is decided before anything is written: a move that could
+  // not remove it would otherwise end as one more copy at every try.
+  if (move) o = MayRemove(source);
+  if (o.kind == OutcomeDone) o = move ? MoveHeld(held, source, info, targetFolder) : StoreCopy(held, source, info, targetFolder, FALSE);
   CloseHandle(held);
-  return outcome;
+  return o;
 }
 
-BOOL DeleteMessageFile(LPCSTR path) {
+Outcome DeleteMessageFile(LPCSTR path) {
   BY_HANDLE_FILE_INFORMATION info;
-  HANDLE held = OpenLockedFile(path, CommandPatience, info);
-  // A file that cannot be opened for reading can still be deleted, as the platform allows;
-  // one that is locked, gone or replaced is not.
-  if (held == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED && DeleteFileA(path);
-  BOOL deleted = DeleteFileA(path);
+  HANDLE held = INVALID_HANDLE_VALUE;
+  Outcome o = OpenLockedFile(path, CommandPatience, held, info);
+  if (o.kind != OutcomeDone) {
+    // A file that cannot be opened for reading can still be deleted, as the platform
+    // allows; one that is locked, gone or replaced is not.
+    if (o.reason != ReasonCannotOpen || o.error != ERROR_ACCESS_DENIED) return o;
+    return DeleteFileA(path) ? Done() : DeleteFailure(GetLastError());
+  }
+  o = DeleteFileA(path) ? Done() : DeleteFailure(GetLastError());
   CloseHandle(held);
-  return deleted;
+  return o;
+}
+
+Outcome StoreWrittenFile(LPCSTR file, LPCSTR folder, CHAR (&stored)[MessagePathSize]) {
+  BOOL otherFileSystem = FALSE;
+  return NameUnderFreeNumber(file, folder, stored, otherFileSystem);
 }

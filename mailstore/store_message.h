@@ -2,22 +2,22 @@
 // deleting one: the steps of copying, moving and deleting that work on files alone.
 #pragma once
 
-#include "platform/win32.h"
-
-enum StoreOutcome {
-  StoreFailed,  // nothing changed: no new file, the SEQ number as it was, the source kept
-  StoreCopied,  // the folder holds a copy and SEQ has advanced past its number
-  StoreMoved,   // the folder holds the message, SEQ has advanced, the source is gone
-};
+#include "mailstore/mailstore.h"
 
 // Stores `source` into `targetFolder` (a path with its closing separator) as a file
 // named after the folder's SEQ number; a number whose name is taken is passed over, so no
-// existing entry is ever replaced, and SEQ then holds the number after the one used.
-// A move within one file system renames the file. A copy, and a move across file
-// systems, writes a temporary file in the target folder, flushes it, names it and
-// flushes the folder; a move then deletes the source, unless another program changed it
-// since it was copied (StoreCopied). The source is locked meanwhile (file_lock.h).
-StoreOutcome StoreMessage(LPCSTR source, LPCSTR targetFolder, BOOL move);
-// Deletes the message file at `path` under its lock; FALSE when it is locked by another
+// existing entry is ever replaced, and SEQ then holds the number after the one used. The
+// source is locked meanwhile (file_lock.h).
+// A move first makes sure the source may be removed from its folder (before anything is
+// written), then renames it within one file system; across file systems it copies as a
+// copy does and then deletes the source, unless another program changed it since it was
+// copied or it cannot be removed, in which case the copy is removed again. So a move ends
+// with the message in one folder, the target only when the kind is OutcomeDone. An empty
+// message is not moved to another file system: a delivering program may still be about
+// to write into it.
+// A copy writes a temporary file in the target folder, flushes it, names it and flushes
+// the folder.
+Outcome StoreMessage(LPCSTR source, LPCSTR targetFolder, BOOL move);
+// Deletes the message file at `path` under its lock; not when it is locked by another
 // program, gone or replaced, or cannot be deleted.
-BOOL DeleteMessageFile(LPCSTR path);
+Outcome DeleteMessageFile(LPCSTR path);

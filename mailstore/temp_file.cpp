@@ -18,7 +18,7 @@ DWORD NextTempNumber() {
   return next += 0x9E3779B9u;
 }
 
-BOOL SetTempPath(LPCSTR folder, DWORD number, CHAR (&path)[MessagePathSize]) {
+BOOL SetTempPath(LPCSTR folder, DWORD number, CHAR (&path)[TempPathSize]) {
   CHAR digits[Digits + 1] = {};
   for (int i = 0; i < Digits; ++i) digits[i] = HexDigits[(number >> (4 * (Digits - 1 - i))) & 0xF];
   return SetPathText(path, sizeof path, folder) && AppendPathText(path, sizeof path, Prefix) &&
@@ -29,10 +29,11 @@ BOOL IsHexDigit(CHAR c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 
 }  // namespace
 
-HANDLE CreateTempFile(LPCSTR folder, HANDLE model, CHAR (&path)[MessagePathSize]) {
+HANDLE CreateTempFile(LPCSTR folder, HANDLE model, CHAR (&path)[TempPathSize], TempFileMode mode) {
+  DWORD attributes = mode == TempLikeNewFile ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_TEMPORARY;
   for (int attempt = 0; attempt < Attempts; ++attempt) {
     if (!SetTempPath(folder, NextTempNumber(), path)) return INVALID_HANDLE_VALUE;
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, model);
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, model);
     if (file != INVALID_HANDLE_VALUE) return file;
     if (GetLastError() != ERROR_FILE_EXISTS) return INVALID_HANDLE_VALUE;
   }
@@ -41,6 +42,7 @@ HANDLE CreateTempFile(LPCSTR folder, HANDLE model, CHAR (&path)[MessagePathSize]
 
 BOOL IsTempFileName(LPCSTR name) {
   constexpr int PrefixLength = sizeof Prefix - 1, SuffixLength = sizeof Suffix - 1;
+  static_assert(PrefixLength + Digits + SuffixLength == TempNameLength);
   if (lstrlenA(name) != PrefixLength + Digits + SuffixLength) return FALSE;
   for (int i = 0; i < PrefixLength; ++i)
     if (name[i] != Prefix[i]) return FALSE;

@@ -7,10 +7,19 @@
 
 #include "mailstore/mailstore.h"
 
+constexpr int TempNameLength = 15;
+// A temporary file's path: the folder of a message path of up to 263 characters and the
+// temporary name beside it, which may be longer than the message path itself.
+constexpr int TempPathSize = MessagePathSize + TempNameLength;
+
+enum TempFileMode {
+  TempForOwner,     // the owner's alone (0600), or, with a `model` handle, that file's permission bits
+  TempLikeNewFile,  // the mode every new file of the folder gets from the umask
+};
+
 // Creates a new temporary file in `folder` (a path with its closing separator), open for
-// writing and shared with nobody. It is the owner's alone, or, with a `model` handle,
-// takes that file's permission bits. Its path comes back in `path`. INVALID_HANDLE_VALUE
-// when none can be made.
-HANDLE CreateTempFile(LPCSTR folder, HANDLE model, CHAR (&path)[MessagePathSize]);
+// writing and shared with nobody, with its permission bits as `mode` says. Its path
+// comes back in `path`. INVALID_HANDLE_VALUE when none can be made.
+HANDLE CreateTempFile(LPCSTR folder, HANDLE model, CHAR (&path)[TempPathSize], TempFileMode mode = TempForOwner);
 // True for a name of the form CreateTempFile makes, and for no other.
 BOOL IsTempFileName(LPCSTR name);

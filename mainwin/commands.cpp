@@ -13,7 +13,9 @@ void ShowSelectedMessage(const SessionRecord* session) {
   if (!item) return;
   PostMessageA(session->viewer, XRM_SHOWMESSAGE, 0, reinterpret_cast<LPARAM>(item));
   if (item->read) return;
-  item->read = MarkRead(item);
+  Outcome marked = MarkReadOutcome(item);
+  item->read = marked.kind == OutcomeDone ? 1 : 0;
+  ReportOutcome(ReportOf(MailMarking, marked, item->path));
   if (item->read) InvalidateRect(session->messageList, nullptr, FALSE);
 }
 
@@ -58,15 +60,15 @@ LRESULT MainWindowCommand(HWND mainWindow, SessionRecord* session, WPARAM wp, LP
     case IDM_NEW_MESSAGE: Compose(mainWindow, session, ComposerRequest::NewMessage); break;
     case IDM_REPLY_TO_SENDER: Compose(mainWindow, session, ComposerRequest::ReplyToSender); break;
     case IDM_COPY:
-      CopyOrMoveMessage(session, CopyMode_Copy);
+      ReportOutcome(CopyOrMoveMessage(session, CopyMode_Copy));
       RefreshList(mainWindow, session);
       break;
     case IDM_MOVE:
-      CopyOrMoveMessage(session, CopyMode_Move);
+      ReportOutcome(CopyOrMoveMessage(session, CopyMode_Move));
       RefreshList(mainWindow, session);
       break;
     case IDM_DELETE:
-      DeleteMessage(session);
+      ReportOutcome(DeleteMessage(session));
       RefreshList(mainWindow, session);
       break;
     case IDM_HEADER_KEY:

@@ -1,6 +1,12 @@
 // The owner-drawn lines of the message list: five columns drawn from the MessageItem,
 // unread messages in blue, the focused line in the highlight colours; the order of the
 // lines by path, and releasing a line's record.
+//
+// The columns keep their order and proportions (8, 50, 30 and 10 units, then the date),
+// but the unit is taken from the width the date leaves: a unit of a hundredth of the
+// whole line put the date's start within a few pixels of the right edge, so it never
+// showed whole.
+#include <algorithm>
 #include <cstdio>
 
 #include "mailstore/mailstore.h"
@@ -33,6 +39,22 @@ void LineBackground(const DRAWITEMSTRUCT* d, const MessageItem* m) {
   SelectObject(dc, old);
 }
 
+// A Date line ("Wed, 28 May 2024 23:59:59 +0200") as the summary keeps it: cut to its
+// first 30 characters, the weekday and the comma removed.
+constexpr char TypicalDate[] = " 28 May 2024 23:59:59 +020";
+constexpr int DateGap = 10;   // between the size and the date
+constexpr int RightEdge = 2;  // the selected line's outline and a pixel beside it
+
+// The column unit: whole pixels, from what is left of the line once the date has the room
+// a typical date needs at its right edge.
+int ColumnUnit(HDC dc, const RECT& item, int* dateRoom) {
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, TypicalDate, static_cast<int>(sizeof TypicalDate - 1), &extent);
+  *dateRoom = extent.cx;
+  int left = item.right - RightEdge - 1 - DateGap - extent.cx;  // column 1 begins at 1
+  return left > 0 ? left / 98 : 0;
+}
+
 }  // namespace
 
 LRESULT DrawListLine(const DRAWITEMSTRUCT* d) {
@@ -40,17 +62,18 @@ LRESULT DrawListLine(const DRAWITEMSTRUCT* d) {
   const MessageItem* m = ItemOf(d->itemData);
   HDC dc = d->hDC;
   SetBkMode(dc, TRANSPARENT);
-  int u = d->rcItem.right / 100;
+  int dateRoom = 0;
+  int u = ColumnUnit(dc, d->rcItem, &dateRoom);
   LineBackground(d, m);
   char number[12], size[12];
   std::snprintf(number, sizeof number, "%u", d->itemID + 1);
   std::snprintf(size, sizeof size, "%lu", static_cast<unsigned long>(m->size));
-  int c1 = 8 * u + 1, c2 = c1 + 50 * u, c3 = c2 + 30 * u, c4 = c3 + 10 * u, c5 = c4 + 10;
+  int c1 = 8 * u + 1, c2 = c1 + 50 * u, c3 = c2 + 30 * u, c4 = c3 + 10 * u, c5 = c4 + DateGap;
   Column(dc, number, 1, c1, d->rcItem, DT_LEFT);
   Column(dc, m->subject, c1, c2, d->rcItem, DT_LEFT);
   Column(dc, m->from, c2, c3, d->rcItem, DT_LEFT);
   Column(dc, size, c3, c4, d->rcItem, DT_RIGHT);
-  Column(dc, m->date, c5, c5 + 100 * u, d->rcItem, DT_LEFT);
+  Column(dc, m->date, c5, c5 + std::max(100 * u, dateRoom), d->rcItem, DT_LEFT);
   return 0;
 }
 

@@ -140,6 +140,9 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case XRM_VIEWFLAGSCHANGED:
       ViewFlagsChanged(session, reinterpret_cast<HWND>(wp), static_cast<DWORD>(lp));
       return 0;
+    case XRM_REPORTOUTCOME:
+      if (lp) ReportOutcome(*reinterpret_cast<const OutcomeReport*>(lp));
+      return 0;
     case WM_MEASUREITEM: break;
     case WM_DRAWITEM: return DrawListLine(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
     case WM_COMPAREITEM: return CompareListLines(reinterpret_cast<const COMPAREITEMSTRUCT*>(lp));

@@ -29,6 +29,9 @@ LRESULT DrawListLine(const DRAWITEMSTRUCT* item);
 LRESULT CompareListLines(const COMPAREITEMSTRUCT* items);
 LRESULT DeleteListLine(const DELETEITEMSTRUCT* item);
 
+// What the user is told of an operation on the mail store (report.cpp).
+void ReportOutcome(const OutcomeReport& report);
+
 // Commands, keys and check marks (commands.cpp, check_marks.cpp).
 LRESULT MainWindowCommand(HWND mainWindow, SessionRecord* session, WPARAM wp, LPARAM lp);
 void MainWindowKey(HWND mainWindow, SessionRecord* session, WPARAM vk);

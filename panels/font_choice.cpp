@@ -6,6 +6,7 @@
 namespace {
 
 constexpr const char* FontSizes[8] = {"6", "8", "10", "12", "14", "20", "24", "30"};
+constexpr const char* DefaultFontSize = "10";  // the size of an empty size selector
 
 int CALLBACK AddFaceName(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM selector) {
   SendMessageA(reinterpret_cast<HWND>(selector), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
@@ -17,6 +18,13 @@ void SelectBeginning(HWND selector, const Str255& text) {
   text.copy_to(buffer, sizeof buffer);
   LRESULT index = SendMessageA(selector, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(buffer));
   SendMessageA(selector, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+// An empty selector shows the entry of what the font was built with, when it has one.
+void ShowInUse(HWND selector, const char* text) {
+  if (SendMessageA(selector, CB_GETCURSEL, 0, 0) != CB_ERR) return;
+  LRESULT index = SendMessageA(selector, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+  if (index != CB_ERR) SendMessageA(selector, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 // The selector's text, at most `limit` characters.
@@ -38,10 +46,20 @@ void FillFontSelectors(SessionRecord* session) {
     SendMessageA(session->fontSizeSelector, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size));
 }
 
-void SelectSavedFont(SessionRecord* session) {
+SavedFont SelectSavedFont(SessionRecord* session) {
   const Str255& file = session->host->settingsFile;
-  SelectBeginning(session->fontNameSelector, ReadSettingText(file, XR_FONT_FACE));
-  SelectBeginning(session->fontSizeSelector, ReadSettingText(file, XR_FONT_SIZE));
+  Str255 face = ReadSettingText(file, XR_FONT_FACE), size = ReadSettingText(file, XR_FONT_SIZE);
+  SelectBeginning(session->fontNameSelector, face);
+  SelectBeginning(session->fontSizeSelector, size);
+  return SavedFont{!face.empty(), !size.empty()};
+}
+
+// Before anything was saved the selectors would stay empty while the list and the viewer
+// use the stock face at size 10: they show that font instead. A saved name that no entry
+// begins with (a font since removed) still leaves its selector empty.
+void ShowFontInUse(SessionRecord* session, SavedFont saved) {
+  if (!saved.face) ShowInUse(session->fontNameSelector, session->logFont.lfFaceName);
+  if (!saved.size) ShowInUse(session->fontSizeSelector, DefaultFontSize);
 }
 
 void ApplyFont(SessionRecord* session) {
@@ -51,7 +69,7 @@ void ApplyFont(SessionRecord* session) {
   Str255 face = SelectorText(session->fontNameSelector, LF_FACESIZE - 1);
   if (!face.empty()) face.copy_to(lf.lfFaceName, LF_FACESIZE);
   Str255 size = SelectorText(session->fontSizeSelector, 4);
-  if (size.empty()) size = "10";
+  if (size.empty()) size = DefaultFontSize;
   lf.lfHeight = TextToNumber(size);
   session->font = CreateFontIndirectA(&lf);
 

@@ -102,7 +102,8 @@ HWND CreateOptionsPanel(HWND mainWindow, SessionRecord* session) {
   session->headerCheckBox = CreateChild(panel, "Button", BS_CHECKBOX, 480, 4, 80, 20, IDC_HEADER_CHECKBOX);
   SetWindowTextA(session->headerCheckBox, "&Mit Header");
   FillFontSelectors(session);
-  SelectSavedFont(session);
+  SavedFont saved = SelectSavedFont(session);
   ApplyFont(session);
+  ShowFontInUse(session, saved);
   return panel;
 }

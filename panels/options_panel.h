@@ -6,4 +6,10 @@
 
 void ApplyFont(SessionRecord* session);
 void FillFontSelectors(SessionRecord* session);
-void SelectSavedFont(SessionRecord* session);
+// Which of the two settings held a value when the saved font was selected.
+struct SavedFont {
+  bool face, size;
+};
+SavedFont SelectSavedFont(SessionRecord* session);
+// After the first ApplyFont: what an empty selector stands for, shown in it.
+void ShowFontInUse(SessionRecord* session, SavedFont saved);

@@ -56,9 +56,9 @@ class Display {
   virtual void present(HWND hwnd, const Surface& surface, const RECT& dirty) = 0;
 
   // Called when a message loop has nothing left to do. Waits for native input and pushes
-  // it into the input queue (input.h), at most `timeout_ms` when that is not -1 (a timer
-  // is due then). Returns false when nothing can ever arrive, so that a loop reports a
-  // deadlock instead of hanging.
+  // it into the input queue (input_event.h), at most `timeout_ms` when that is not -1
+  // (a timer is due then). Returns false when nothing can ever arrive, so that a loop
+  // reports a deadlock instead of hanging.
   virtual bool wait_input(int timeout_ms) = 0;
   // Moves native input that has already arrived into the input queue, without waiting.
   virtual void poll_input() {}

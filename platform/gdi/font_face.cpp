@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "gdi/codepage.h"
+#include "core/codepage.h"
 
 namespace platform::gdi {
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "gdi/codepage.h"
+#include "core/codepage.h"
 
 namespace platform::gdi {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi/codepage.h"
+#include "core/codepage.h"
 #include "kernel/errors.h"
 
 using platform::kernel::fail;
@@ -52,7 +52,7 @@ std::string full_name(const Account& a) {
 
 // The account's texts are UTF-8 on this system; characters the code page lacks become "?".
 std::string in_code_page(const std::string& utf8) {
-  if (auto converted = platform::gdi::utf8_to_cp1252(utf8)) return *converted;
+  if (auto converted = platform::utf8_to_cp1252(utf8)) return *converted;
   std::string out;
   for (unsigned char c : utf8) {
     if (c < 0x80) out += static_cast<char>(c);

@@ -13,11 +13,12 @@ namespace platform::kernel {
 inline bool read_only(const struct stat& st) { return !S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) == 0; }
 
 // FILE_ATTRIBUTE_DIRECTORY for folders; FILE_ATTRIBUTE_NORMAL for other entries, with
-// FILE_ATTRIBUTE_READONLY added for a read-only file.
-inline DWORD attributes_of(const struct stat& st) {
+// FILE_ATTRIBUTE_READONLY added for a read-only file and for one this process may not
+// write (`process_may_write` false: write_access.h).
+inline DWORD attributes_of(const struct stat& st, bool process_may_write) {
   if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-  if (read_only(st)) attributes |= FILE_ATTRIBUTE_READONLY;
+  if (read_only(st) || !process_may_write) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes;
 }
 

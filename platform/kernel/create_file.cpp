@@ -1,6 +1,6 @@
 // CreateFileA: the creation dispositions on top of open(2), the file types it opens, the
-// read-only attribute, the mode of new files, and the share-mode check against the
-// process's other handles.
+// read-only attribute, the right to remove that DELETE access asks for, the mode of new
+// files, and the share-mode check against the process's other handles.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +17,7 @@
 #include "kernel/objects.h"
 #include "kernel/ownership.h"
 #include "kernel/share.h"
+#include "kernel/write_access.h"
 
 namespace platform::kernel {
 namespace {
@@ -219,6 +220,9 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, SEC
   if (!opened.existed) set_new_mode(opened.fd.get(), flags, templateFile);
   // The platform opens a read-only file for reading only, whoever asks.
   if (opened.existed && (access & GENERIC_WRITE) && read_only(st)) return fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+  // DELETE: the handle is had only where the entry may go, so a caller learns before it
+  // changes anything that a later removal or rename of it will fail.
+  if ((access & DELETE) && !entry_removable(name)) return fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
 
   KernelObjects& objects = kernel_objects();
   std::lock_guard guard(objects.lock);
@@ -228,7 +232,7 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, SEC
   if (truncate && S_ISREG(st.st_mode) && ::ftruncate(opened.fd.get(), 0) != 0)
     return fail(error_from_errno(errno), INVALID_HANDLE_VALUE);
 
-  FileObject file{std::move(opened.fd), access & (GENERIC_READ | GENERIC_WRITE),
+  FileObject file{std::move(opened.fd), access & (GENERIC_READ | GENERIC_WRITE | DELETE),
                   share & (FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE), st.st_dev, st.st_ino,
                   S_ISDIR(st.st_mode) ? folder_path_of(name) : std::string(), nullptr};
   HANDLE handle = add_object(objects, KernelObject{std::move(file)});

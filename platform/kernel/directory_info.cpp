@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "kernel/errors.h"
 #include "kernel/folder_names.h"
 #include "kernel/objects.h"
+#include "kernel/write_access.h"
 
 using namespace platform::kernel;
 
@@ -40,9 +42,10 @@ FILE_ID_128 id_of(const struct stat& st) {
   return id;
 }
 
-// A link opened as itself, or listed, is a reparse point and nothing else.
-DWORD attributes_with_links(const struct stat& st) {
-  return S_ISLNK(st.st_mode) ? FILE_ATTRIBUTE_REPARSE_POINT : attributes_of(st);
+// A link opened as itself, or listed, is a reparse point and nothing else; another file
+// is read-only also where this process may not write it.
+DWORD attributes_with_links(const struct stat& st, bool process_may_write) {
+  return S_ISLNK(st.st_mode) ? FILE_ATTRIBUTE_REPARSE_POINT : attributes_of(st, process_may_write);
 }
 
 uint64_t end_of_file(const struct stat& st) { return S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0; }
@@ -56,7 +59,7 @@ bool describe_file(int fd, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID buffer, DWORD 
     case FileBasicInfo: {
       if (size < sizeof(FILE_BASIC_INFO)) return fail(ERROR_BAD_LENGTH, false);
       FILE_BASIC_INFO info{ticks_of(st.st_mtim), ticks_of(st.st_atim), ticks_of(st.st_mtim), ticks_of(st.st_ctim),
-                           attributes_with_links(st)};
+                           attributes_with_links(st, S_ISLNK(st.st_mode) || descriptor_writable(fd))};
       std::memcpy(buffer, &info, sizeof info);
       return true;
     }
@@ -83,7 +86,7 @@ size_t entry_size(size_t name_length) {
   return (size + 7) & ~size_t{7};
 }
 
-void write_entry(BYTE* at, std::string_view name, const struct stat& st) {
+void write_entry(BYTE* at, std::string_view name, const struct stat& st, bool process_may_write) {
   auto* e = reinterpret_cast<FILE_ID_EXTD_DIR_INFO*>(at);
   std::memset(e, 0, offsetof(FILE_ID_EXTD_DIR_INFO, FileName));
   e->CreationTime = ticks_of(st.st_mtim);
@@ -92,7 +95,7 @@ void write_entry(BYTE* at, std::string_view name, const struct stat& st) {
   e->ChangeTime = ticks_of(st.st_ctim);
   e->EndOfFile = quad(end_of_file(st));
   e->AllocationSize = quad(static_cast<uint64_t>(st.st_blocks) * 512);
-  e->FileAttributes = attributes_with_links(st);
+  e->FileAttributes = attributes_with_links(st, process_may_write);
   e->ReparsePointTag = S_ISLNK(st.st_mode) ? IO_REPARSE_TAG_SYMLINK : 0;
   e->FileId = id_of(st);
   e->FileNameLength = static_cast<DWORD>(name.size() * sizeof(WCHAR));
@@ -142,7 +145,10 @@ void pool_names(std::vector<std::string>& names, DirectoryListing& listing) {
 }
 
 bool hand_out_entries(FileObject& folder, bool restart, BYTE* buffer, DWORD size) {
-  if (!folder.listing || restart) folder.listing = std::make_unique<DirectoryListing>();
+  if (!folder.listing || restart) {
+    folder.listing = std::make_unique<DirectoryListing>();
+    folder.listing->effective_user = ::geteuid();
+  }
   DirectoryListing& listing = *folder.listing;
   if (!listing.read) {
     std::vector<std::string> names;
@@ -163,7 +169,8 @@ bool hand_out_entries(FileObject& folder, bool restart, BYTE* buffer, DWORD size
     size_t index = listing.next++;
     if (!stat_entry(listing, folder.fd.get(), index, st)) continue;
     if (listing.types[index] == DT_REG) ++listing.batch_regular;
-    write_entry(buffer + used, name, st);
+    write_entry(buffer + used, name, st,
+                listed_entry_writable(folder.fd.get(), listing.c_name(index), st, listing.effective_user));
     if (last) reinterpret_cast<FILE_ID_EXTD_DIR_INFO*>(last)->NextEntryOffset = static_cast<DWORD>(buffer + used - last);
     last = buffer + used;
     used += need;

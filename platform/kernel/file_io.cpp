@@ -8,8 +8,8 @@
 #include <cerrno>
 
 #include "kernel/errors.h"
+#include "kernel/fault_hooks.h"
 #include "kernel/unique_fd.h"
-#include "testing/file_faults.h"
 
 namespace platform::kernel {
 
@@ -63,15 +63,15 @@ Transfer write_some(int fd, const char* in, size_t size) {
 
 Transfer write_fully(int fd, const void* data, size_t size) {
   const auto* in = static_cast<const char*>(data);
-  file_steps::Outcome step = file_steps::at(file_steps::Step::write, size);
+  StepVerdict step = at_file_step(FileStep::write, size);
   if (step.error != ERROR_SUCCESS) return Transfer{0, step.error};
   if (step.end_after < size) {
     write_some(fd, in, step.end_after);
-    file_steps::end_process();
+    end_process_as_crash();
   }
-  write_faults::Decision decision = write_faults::next_write(size);
-  Transfer t = write_some(fd, in, decision.allowed);
-  if (t.error == ERROR_SUCCESS && decision.fail) t.error = ERROR_DISK_FULL;
+  WriteVerdict verdict = before_write(size);
+  Transfer t = write_some(fd, in, verdict.allowed);
+  if (t.error == ERROR_SUCCESS && verdict.disk_full) t.error = ERROR_DISK_FULL;
   return t;
 }
 

@@ -11,23 +11,21 @@
 #include <string>
 
 #include "kernel/errors.h"
+#include "kernel/fault_hooks.h"
 #include "kernel/unique_fd.h"
-#include "testing/file_faults.h"
 
 namespace platform::kernel {
 namespace {
 
-using file_steps::Step;
-
 std::atomic<uint64_t> g_name_changes{0};
 
-DWORD injected(Step step) { return file_steps::at(step).error; }
+DWORD injected(FileStep step) { return at_file_step(step).error; }
 
 // Where RENAME_NOREPLACE is refused: link(2) fails on an existing name in one step, so
 // the old name goes only once the new one stands. A crash in between leaves both names
 // for one file, never a replaced one.
 DWORD link_then_remove(const char* from, const char* to) {
-  if (DWORD e = injected(Step::link)) return e;
+  if (DWORD e = injected(FileStep::link)) return e;
   if (::link(from, to) != 0) return errno == EEXIST ? ERROR_ALREADY_EXISTS : error_for_path(errno, to);
   return remove_entry(from);
 }
@@ -35,7 +33,7 @@ DWORD link_then_remove(const char* from, const char* to) {
 }  // namespace
 
 DWORD flush_descriptor(int fd) {
-  if (DWORD e = injected(Step::flush)) return e;
+  if (DWORD e = injected(FileStep::flush)) return e;
   // EINVAL: a descriptor that cannot be flushed (a pipe, some special files) holds nothing.
   if (::fsync(fd) != 0 && errno != EINVAL) return error_from_errno(errno, ERROR_WRITE_FAULT);
   return ERROR_SUCCESS;
@@ -49,7 +47,7 @@ DWORD flush_folder_of(std::string_view path) {
 }
 
 DWORD rename_entry(const char* from, const char* to, bool replace) {
-  if (DWORD e = injected(Step::rename)) return e;
+  if (DWORD e = injected(FileStep::rename)) return e;
   ++g_name_changes;
   if (replace) return ::rename(from, to) == 0 ? ERROR_SUCCESS : error_for_path(errno, to);
   if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return ERROR_SUCCESS;
@@ -59,7 +57,7 @@ DWORD rename_entry(const char* from, const char* to, bool replace) {
 }
 
 DWORD remove_entry(const char* path) {
-  if (DWORD e = injected(Step::remove)) return e;
+  if (DWORD e = injected(FileStep::remove)) return e;
   ++g_name_changes;
   return ::unlink(path) == 0 ? ERROR_SUCCESS : error_for_path(errno, path);
 }

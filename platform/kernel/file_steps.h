@@ -1,5 +1,5 @@
 // The steps of the kernel's file calls that change the disk: flushes, renames, links and
-// deletions, each passing the injected faults first (writes do so in write_fully).
+// deletions, each passing the kernel's fault seam first (writes do so in write_fully).
 #pragma once
 
 #include <cstdint>

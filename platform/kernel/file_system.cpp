@@ -14,6 +14,7 @@
 #include "kernel/objects.h"
 #include "kernel/ownership.h"
 #include "kernel/share.h"
+#include "kernel/write_access.h"
 
 using namespace platform::kernel;
 
@@ -33,7 +34,9 @@ DWORD replaceable(KernelObjects& objects, LPCSTR replaced, struct stat& st) {
   if (::lstat(replaced, &st) != 0) return error_for_path(errno, replaced);
   // The platform replaces files; a link or a folder there is no file of its own.
   if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
-  if (read_only(st)) return ERROR_ACCESS_DENIED;
+  // Nor is a file this process may not write: renaming a file of its own over it would
+  // take it over from its owner.
+  if (read_only(st) || !entry_writable(AT_FDCWD, replaced)) return ERROR_ACCESS_DENIED;
   if (delete_blocked(objects, replaced)) return ERROR_SHARING_VIOLATION;
   return ERROR_SUCCESS;
 }
@@ -78,7 +81,7 @@ extern "C" BOOL WINAPI MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags) 
 
 // The replacement takes the replaced file's place, with its mode and, where the process
 // may set them, its owner and group; the replaced file must exist and be a regular file
-// that is not read-only. No backup is made; REPLACEFILE_WRITE_THROUGH flushes the folder.
+// that is not read-only and that this process may write. No backup is made; REPLACEFILE_WRITE_THROUGH flushes the folder.
 extern "C" BOOL WINAPI ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, LPVOID,
                                     LPVOID) {
   if (!replaced || !*replaced || !replacement || !*replacement) return fail(ERROR_INVALID_PARAMETER, FALSE);
@@ -102,7 +105,7 @@ extern "C" DWORD WINAPI GetFileAttributesA(LPCSTR name) {
   if (!name || !*name) return fail(ERROR_PATH_NOT_FOUND, INVALID_FILE_ATTRIBUTES);
   struct stat st {};
   if (::stat(name, &st) != 0) return fail(error_for_path(errno, name), INVALID_FILE_ATTRIBUTES);
-  return attributes_of(st);
+  return attributes_of(st, entry_writable(AT_FDCWD, name));
 }
 
 extern "C" BOOL WINAPI CreateDirectoryA(LPCSTR name, SECURITY_ATTRIBUTES* security) {

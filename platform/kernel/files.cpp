@@ -11,6 +11,7 @@
 #include "kernel/file_io.h"
 #include "kernel/file_steps.h"
 #include "kernel/objects.h"
+#include "kernel/write_access.h"
 
 using namespace platform::kernel;
 
@@ -109,7 +110,8 @@ extern "C" BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_
   struct stat st {};
   if (::fstat(f->fd.get(), &st) != 0) return fail(error_from_errno(errno), FALSE);
   *information = BY_HANDLE_FILE_INFORMATION{};
-  information->dwFileAttributes = S_ISLNK(st.st_mode) ? FILE_ATTRIBUTE_REPARSE_POINT : attributes_of(st);
+  information->dwFileAttributes =
+      S_ISLNK(st.st_mode) ? FILE_ATTRIBUTE_REPARSE_POINT : attributes_of(st, descriptor_writable(f->fd.get()));
   information->ftCreationTime = file_time_of(st.st_mtim);
   information->ftLastAccessTime = file_time_of(st.st_atim);
   information->ftLastWriteTime = file_time_of(st.st_mtim);

@@ -17,6 +17,7 @@
 #include "kernel/find_pattern.h"
 #include "kernel/folder_names.h"
 #include "kernel/objects.h"
+#include "kernel/write_access.h"
 
 using namespace platform::kernel;
 
@@ -40,9 +41,10 @@ bool stat_entry(SearchObject& search, size_t index, struct stat& st) {
   return ::fstatat(folder, name.c_str(), &st, 0) == 0 || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-void describe(const std::string& name, const struct stat& st, WIN32_FIND_DATAA* data) {
+void describe(const SearchObject& search, const std::string& name, const struct stat& st, WIN32_FIND_DATAA* data) {
   std::memset(data, 0, sizeof *data);
-  data->dwFileAttributes = attributes_of(st);
+  data->dwFileAttributes =
+      attributes_of(st, listed_entry_writable(search.folder.get(), name.c_str(), st, search.effective_user));
   data->ftCreationTime = file_time_of(st.st_mtim);
   data->ftLastAccessTime = file_time_of(st.st_atim);
   data->ftLastWriteTime = file_time_of(st.st_mtim);
@@ -65,7 +67,7 @@ bool hand_out_next(SearchObject& search, WIN32_FIND_DATAA* data) {
   while (search.next < search.names.size()) {
     size_t index = search.next++;
     if (search.names[index].size() > MAX_PATH - 1 || !stat_entry(search, index, st)) continue;
-    describe(search.names[index], st, data);
+    describe(search, search.names[index], st, data);
     search.handed_out = index;
     return true;
   }
@@ -89,6 +91,7 @@ extern "C" HANDLE WINAPI FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) 
     return fail(code, INVALID_HANDLE_VALUE);
   }
   search.folder_path = folder;
+  search.effective_user = ::geteuid();
   // A name without wildcards finds that one entry, file or folder.
   if (!has_wildcards(name_pattern)) {
     search.names.emplace_back(name_pattern);

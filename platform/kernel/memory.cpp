@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "kernel/errors.h"
-#include "testing/memory_faults.h"
+#include "kernel/fault_hooks.h"
 
 using namespace platform::kernel;
 
@@ -41,7 +41,7 @@ extern "C" LPVOID WINAPI VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocat
   int prot = protection_of(protect);
   if (address || size == 0 || prot < 0 || !(allocationType & MEM_COMMIT))
     return fail(ERROR_INVALID_PARAMETER, LPVOID{nullptr});
-  if (!platform::memory_faults::next_allocation()) return fail(ERROR_NOT_ENOUGH_MEMORY, LPVOID{nullptr});
+  if (!platform::kernel::before_allocation()) return fail(ERROR_NOT_ENOUGH_MEMORY, LPVOID{nullptr});
   void* p = ::mmap(nullptr, size, prot, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return fail(ERROR_NOT_ENOUGH_MEMORY, LPVOID{nullptr});
   Regions& r = regions();

@@ -55,11 +55,12 @@ struct DirectoryListing {
   size_t probe = 0;            // where the look-up of the caller's next open begins
   std::vector<std::pair<size_t, ListedFile>> opened;  // the batch's files opened ahead
   bool opens_entries = false;
+  uid_t effective_user = 0;  // the process's when the listing began, for the read-only attribute
 };
 
 struct FileObject {
   UniqueFd fd;
-  DWORD access = 0;  // GENERIC_READ / GENERIC_WRITE as asked for
+  DWORD access = 0;  // GENERIC_READ / GENERIC_WRITE / DELETE as asked for
   DWORD share = 0;   // FILE_SHARE_* granted to later opens
   dev_t device = 0;
   ino_t inode = 0;
@@ -81,6 +82,7 @@ struct SearchObject {
   size_t handed_out = none;  // the entry handed out last, until an open of it
   ListedFile listed;         // that entry, when the search opened it
   bool opens_entries = false;
+  uid_t effective_user = 0;  // the process's when the search began, for the read-only attribute
 };
 
 // A child process that CreateProcessA started, until its handle is closed.

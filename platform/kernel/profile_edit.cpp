@@ -66,9 +66,15 @@ std::string with_value(const ProfileText& text, std::string_view section, std::s
   }
   std::optional<size_t> found = text.find_key(*header, key);
   if (!found) return insert_after(text, last_filled_line(text, *header), key_line(key, value));
+  // The key's line becomes exactly "key=value", the key spelt as the file has it: blanks
+  // that surrounded the old key or value would stay for good, and readers that do not trim
+  // them would take them as part of the value.
   const ProfileText::Line& line = text.lines()[*found];
   std::string out = text.bytes();
-  out.replace(line.value_start, line.value_end - line.value_start, value);
+  std::string replacement(line.name);
+  replacement += '=';
+  replacement += value;
+  out.replace(line.start, line.length, replacement);
   return out;
 }
 

@@ -1,5 +1,6 @@
 // Edits of a profile file's bytes: every line that an edit does not concern keeps its
-// bytes exactly; lines that are added end with CR LF.
+// bytes exactly; lines that are added end with CR LF; a key's line that is written holds
+// "key=value" and nothing else.
 #pragma once
 
 #include <optional>

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 
 #include "kernel/attributes.h"
@@ -17,6 +19,7 @@
 #include "kernel/file_steps.h"
 #include "kernel/ownership.h"
 #include "kernel/unique_fd.h"
+#include "kernel/write_access.h"
 
 namespace platform::kernel {
 namespace {
@@ -28,12 +31,24 @@ std::string followed(const std::string& path) {
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// Names follow each other from a start drawn from the clock and the process, so that two
+// processes rarely try the same one.
+uint32_t next_temp_number() {
+  static std::atomic<uint32_t> next{static_cast<uint32_t>(::time(nullptr)) * 2654435761u ^
+                                    static_cast<uint32_t>(::getpid()) << 16};
+  return next += 0x9E3779B9u;
+}
+
 // A new file beside `target`, for the owner alone; its name is returned through `name`.
+// The name has one fixed form that no user chooses, "kvt", eight hexadecimal digits
+// (capitals) and "-tmp", the form of the mail store's temporary files, so that the file a
+// crash leaves behind can be told from every other and removed later.
 UniqueFd create_sibling(const std::string& target, std::string& name) {
+  std::string folder(folder_of(target));
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%d.%u.new", static_cast<int>(::getpid()), attempt);
-    name = target + suffix;
+    char leaf[32];
+    std::snprintf(leaf, sizeof leaf, "/kvt%08X-tmp", static_cast<unsigned>(next_temp_number()));
+    name = folder + leaf;
     UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd || errno != EEXIST) return fd;
   }
@@ -84,7 +99,7 @@ DWORD replace_file(const std::string& path, std::string_view bytes, Flush flush)
   std::string target = followed(path);
   struct stat old {};
   bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed && read_only(old)) return ERROR_ACCESS_DENIED;
+  if (existed && (read_only(old) || !entry_writable(AT_FDCWD, target.c_str()))) return ERROR_ACCESS_DENIED;
   std::string temp;
   UniqueFd fd = create_sibling(target, temp);
   if (!fd) return error_for_path(errno, target);

@@ -18,7 +18,8 @@ enum class Flush { now, later };
 // untouched and the temporary file removed). A symbolic link is followed, so the file it
 // names is replaced and the link stays. The new file keeps the old one's mode, and its
 // owner and group where the process may set them; a new file gets 0666 less the umask.
-// A read-only file (its owner's write bit clear) is not replaced: ERROR_ACCESS_DENIED.
+// A read-only file (its owner's write bit clear), and one this process may not write (another
+// user's), is not replaced: ERROR_ACCESS_DENIED.
 // With Flush::later the new file and its folder are flushed by the next
 // flush_later_files().
 DWORD replace_file(const std::string& path, std::string_view bytes, Flush flush = Flush::now);

@@ -11,6 +11,7 @@ namespace {
 bool allows(DWORD share, DWORD access) {
   if ((access & GENERIC_READ) && !(share & FILE_SHARE_READ)) return false;
   if ((access & GENERIC_WRITE) && !(share & FILE_SHARE_WRITE)) return false;
+  if ((access & DELETE) && !(share & FILE_SHARE_DELETE)) return false;
   return true;
 }
 }  // namespace

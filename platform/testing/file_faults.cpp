@@ -1,12 +1,8 @@
 // Fault injection for files: a failing or short Nth write and a disk that fills up after
 // a number of bytes, so data-loss tests need no full disk; and the steps of the kernel
 // calls (writes, flushes, renames, links, deletions), at which a test may end the process
-// as a crash would, run an action as another program would, or make the step fail.
-#include "testing/file_faults.h"
-
-#include <signal.h>
-#include <unistd.h>
-
+// as a crash would, run an action as another program would, or make the step fail. The
+// plans reach the kernel through its fault seam, installed as the layer loads.
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -14,9 +10,14 @@
 #include <optional>
 #include <vector>
 
+#include "kernel/fault_hooks.h"
 #include "platform/testing.h"
 
 namespace {
+
+using platform::kernel::FileStep;
+using platform::kernel::StepVerdict;
+using platform::kernel::WriteVerdict;
 
 struct PlannedFault {
   long long call = 0;          // the WriteFile call (1 = the first since the clear) it hits
@@ -56,7 +57,11 @@ void add_fault(int nth, std::optional<DWORD> bytes) {
   p.planned.push_back({p.calls + nth, bytes});
 }
 
+// The testing API's kinds of step are the kernel's, in the same order.
 size_t kind_index(platform::testing::FileStep kind) { return static_cast<size_t>(kind); }
+static_assert(static_cast<size_t>(platform::testing::FileStep::remove) == static_cast<size_t>(FileStep::remove) &&
+              static_cast<size_t>(platform::testing::FileStep::link) == static_cast<size_t>(FileStep::link) &&
+              StepKinds == static_cast<size_t>(FileStep::remove) + 1);
 
 void add_step(PlannedStep step, std::optional<size_t> kind, int nth) {
   if (nth < 1) return;
@@ -78,19 +83,16 @@ std::optional<PlannedStep> take_planned(FaultPlan& p, size_t kind) {
   return taken;
 }
 
-}  // namespace
-
-namespace platform::write_faults {
-
-Decision next_write(size_t requested) {
+// Counts one WriteFile call of `requested` bytes and decides its fate.
+WriteVerdict next_write(size_t requested) {
   FaultPlan& p = plan();
   std::lock_guard guard(p.lock);
   long long call = ++p.calls;
   auto hit = std::find_if(p.planned.begin(), p.planned.end(), [&](const PlannedFault& f) { return f.call == call; });
   if (hit != p.planned.end()) {
-    Decision d = hit->bytes ? Decision{std::min<size_t>(requested, *hit->bytes), false} : Decision{0, true};
+    WriteVerdict v = hit->bytes ? WriteVerdict{std::min<size_t>(requested, *hit->bytes), false} : WriteVerdict{0, true};
     p.planned.erase(hit);
-    return d;
+    return v;
   }
   if (!p.budget) return {requested, false};
   size_t allowed = static_cast<size_t>(std::min<unsigned long long>(requested, *p.budget));
@@ -98,19 +100,10 @@ Decision next_write(size_t requested) {
   return {allowed, allowed < requested};
 }
 
-}  // namespace platform::write_faults
-
-namespace platform::file_steps {
-
-// As a crash ends it: SIGKILL, which nothing can catch, so no clean-up runs and the files
-// stay as the step left them. The signal may arrive just after kill() returns; until
-// then the process waits instead of going on with the step.
-void end_process() {
-  ::kill(::getpid(), SIGKILL);
-  for (;;) ::pause();
-}
-
-Outcome at(Step step, size_t write_size) {
+// Counts one step and carries out what a test planned for it: a planned end of the
+// process happens here (for a write planned to end halfway, the kernel writes
+// `end_after` bytes and ends it), an action runs here, before the step.
+StepVerdict at_step(FileStep step, size_t write_size) {
   FaultPlan& p = plan();
   std::optional<PlannedStep> planned;
   {
@@ -124,11 +117,11 @@ Outcome at(Step step, size_t write_size) {
   }
   if (!planned) return {};
   switch (planned->what) {
-    case PlannedStep::end: end_process();
+    case PlannedStep::end: platform::kernel::end_process_as_crash();
     case PlannedStep::end_halfway:
-      if (step != Step::write || write_size < 2) end_process();
-      return Outcome{ERROR_SUCCESS, write_size / 2};
-    case PlannedStep::failure: return Outcome{planned->error, SIZE_MAX};
+      if (step != FileStep::write || write_size < 2) platform::kernel::end_process_as_crash();
+      return StepVerdict{ERROR_SUCCESS, write_size / 2};
+    case PlannedStep::failure: return StepVerdict{planned->error, SIZE_MAX};
     case PlannedStep::action: break;
   }
   planned->run();
@@ -137,7 +130,12 @@ Outcome at(Step step, size_t write_size) {
   return {};
 }
 
-}  // namespace platform::file_steps
+[[maybe_unused]] const bool g_installed = [] {
+  platform::kernel::install_fault_hooks({.file_step = &at_step, .write = &next_write});
+  return true;
+}();
+
+}  // namespace
 
 namespace platform::testing {
 

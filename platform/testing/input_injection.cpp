@@ -2,7 +2,6 @@
 // queue the display feeds, so they take every path real input takes.
 #include "platform/testing.h"
 #include "user/input.h"
-#include "user/window.h"
 
 namespace platform::testing {
 namespace {

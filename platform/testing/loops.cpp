@@ -1,8 +1,11 @@
 // Running loops for tests: draining the queue until idle, the hook that runs when a loop
 // waits, the innermost modal window, and resetting the whole window system.
 #include "platform/testing.h"
+#include "user/defwindow.h"
+#include "user/modal.h"
+#include "user/paint.h"
 #include "user/queue.h"
-#include "user/window.h"
+#include "user/reset.h"
 
 namespace platform::testing {
 

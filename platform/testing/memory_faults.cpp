@@ -1,10 +1,10 @@
 // Fault injection for VirtualAlloc: memory that runs out after a number of allocations,
-// so out-of-memory tests need no exhausted machine.
-#include "testing/memory_faults.h"
-
+// so out-of-memory tests need no exhausted machine. The plan reaches VirtualAlloc through
+// the kernel's fault seam, installed as the layer loads.
 #include <mutex>
 #include <optional>
 
+#include "kernel/fault_hooks.h"
 #include "platform/testing.h"
 
 namespace {
@@ -19,10 +19,7 @@ MemoryPlan& plan() {
   return p;
 }
 
-}  // namespace
-
-namespace platform::memory_faults {
-
+// Counts one VirtualAlloc call; false when the tests have memory run out by now.
 bool next_allocation() {
   MemoryPlan& p = plan();
   std::lock_guard guard(p.lock);
@@ -32,7 +29,12 @@ bool next_allocation() {
   return true;
 }
 
-}  // namespace platform::memory_faults
+[[maybe_unused]] const bool g_installed = [] {
+  platform::kernel::install_fault_hooks({.allocation = &next_allocation});
+  return true;
+}();
+
+}  // namespace
 
 namespace platform::testing {
 

@@ -2,6 +2,8 @@
 // with the pop-ups above it composed in.
 #include "gdi/png.h"
 #include "platform/testing.h"
+#include "user/geometry.h"
+#include "user/paint.h"
 #include "user/window.h"
 
 namespace platform::testing {

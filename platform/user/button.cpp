@@ -5,6 +5,7 @@
 // Sections: state | clicking | messages | painting | procedure
 #include "user/control_drawing.h"
 #include "user/dialog.h"
+#include "user/system_class.h"
 #include "user/window.h"
 
 namespace platform::user {

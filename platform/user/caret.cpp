@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "user/geometry.h"
+#include "user/paint.h"
 #include "user/window.h"
 
 namespace platform::user {

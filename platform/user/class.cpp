@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <vector>
 
 #include "user/class_table.h"
-#include "user/window.h"
+#include "user/cursor.h"
+#include "user/system_class.h"
 
 namespace platform::user {
 namespace {

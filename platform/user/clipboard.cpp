@@ -10,9 +10,8 @@
 #include <cstring>
 #include <map>
 
+#include "core/clipboard_text.h"
 #include "display/display.h"
-#include "user/clipboard_text.h"
-#include "user/window.h"
 
 namespace platform::user {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "user/control_drawing.h"
 #include "user/listbox.h"
+#include "user/system_class.h"
 #include "user/window.h"
 
 namespace platform::user {

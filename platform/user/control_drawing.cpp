@@ -2,6 +2,7 @@
 // from FillRect so that they clip like every other drawing.
 #include "user/control_drawing.h"
 
+#include "user/class_table.h"
 #include "user/window.h"
 
 namespace platform::user {

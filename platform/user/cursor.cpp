@@ -1,10 +1,12 @@
 // Cursors and icons: the system cursors by their IDC_ numbers, icons from a module's
 // resources, SetCursor handing the shape to the display, and drawing icons.
+#include "user/cursor.h"
+
 #include <vector>
 
+#include "display/display.h"
 #include "gdi/dc.h"
 #include "user/resources.h"
-#include "user/window.h"
 
 namespace platform::user {
 namespace {

@@ -1,10 +1,18 @@
 // DefWindowProcA: the platform's default answers - window text, closing, the end of
 // the session, system commands, activation and cursors, background erasing, the frame,
 // and the keys that open the menu bar.
+#include "user/defwindow.h"
+
 #include <algorithm>
 #include <cstring>
 
+#include "display/display.h"
+#include "user/class_table.h"
+#include "user/cursor.h"
 #include "user/focus.h"
+#include "user/menu_bar.h"
+#include "user/nonclient.h"
+#include "user/paint.h"
 #include "user/window.h"
 
 namespace platform::user {

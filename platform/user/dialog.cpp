@@ -3,7 +3,11 @@
 // and MessageBoxA run, EndDialog and SendDlgItemMessageA.
 //
 // Sections: slots and controls | default button and focus | DefDlgProcA | modal loop
+#include "user/class_table.h"
 #include "user/dialog.h"
+#include "user/modal.h"
+#include "user/nonclient.h"
+#include "user/system_class.h"
 #include "user/window.h"
 
 namespace platform::user {

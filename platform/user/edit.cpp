@@ -8,7 +8,9 @@
 #include <cstring>
 #include <memory>
 
+#include "user/class_table.h"
 #include "user/edit.h"
+#include "user/system_class.h"
 #include "user/window.h"
 
 namespace platform::user::edit {

@@ -4,6 +4,7 @@
 // program has the keyboard for a while.
 #include "user/focus.h"
 
+#include "display/display.h"
 #include "user/window.h"
 
 namespace platform::user {

@@ -2,9 +2,14 @@
 // hiding with the platform's notifications, placements, and coordinate conversion.
 //
 // Sections: metrics | client area | positions | show | placement | coordinates
+#include "user/geometry.h"
+
 #include <algorithm>
 
 #include "user/focus.h"
+#include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/top_level.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -161,7 +166,7 @@ void set_position(Window* w, int x, int y, int cx, int cy, UINT flags) {
   bool resized = width(old) != width(r) || height(old) != height(r);
   bool shown_changed = was_visible != w->visible();
   w->rect = r;
-  if (w->show_state == SW_SHOWNORMAL && !w->is_child()) w->normal_rect = r;
+  if (w->show_state == SW_SHOWNORMAL && !w->is_child() && !w->partly_maximised) w->normal_rect = r;
   RECT old_client = w->client;
   w->client = compute_client(w);
   if (!w->is_child() && (moved || resized)) update_top_level(w, resized);
@@ -188,6 +193,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT fla
   Window* w = find(hwnd);
   if (!w || hwnd == desktop()) return FALSE;
   if (flags & SWP_SHOWWINDOW) w->activate_on_show = !(flags & SWP_NOACTIVATE);
+  // The program's own move or resize is a rectangle to restore to again.
+  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) w->partly_maximised = false;
   set_position(w, x, y, cx, cy, flags);
   if ((flags & SWP_SHOWWINDOW) && !(flags & SWP_NOACTIVATE) && (w = find(hwnd)) && !w->is_child())
     activate(hwnd, WA_ACTIVE);
@@ -207,7 +214,8 @@ namespace {
 // restore to. A minimised window that was maximised is maximised again when restored.
 bool change_show_state(Window* w, int state) {
   if (w->show_state == state) return false;
-  if (w->show_state == SW_SHOWNORMAL) w->normal_rect = w->rect;
+  if (w->show_state == SW_SHOWNORMAL && !w->partly_maximised) w->normal_rect = w->rect;
+  w->partly_maximised = false;
   if (state == SW_SHOWMINIMIZED) w->restore_to_maximized = w->show_state == SW_SHOWMAXIMIZED;
   w->show_state = state;
   w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
@@ -228,27 +236,34 @@ void set_show_state(Window* w, int state) {
 
 }  // namespace
 
-void take_position(Window* w, const RECT& r) {
+// A manager that maximises in two steps (height, then width) passes through a window
+// maximised in one direction; that rectangle is never the one to restore to.
+void take_position(Window* w, const RECT& r, bool partly_maximised, const RECT& normal) {
   g_state_from_display = true;
+  w->partly_maximised = partly_maximised && w->show_state == SW_SHOWNORMAL;
+  if (w->partly_maximised && !IsRectEmpty(&normal)) w->normal_rect = normal;
   set_position(w, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
   g_state_from_display = false;
 }
 
-void take_show_state(Window* w, int state, const RECT& rect) {
+void take_show_state(Window* w, int state, const RECT& rect, bool partly_maximised, const RECT& normal) {
   HWND hwnd = w->hwnd;
   RECT r = rect;
   // Minimising moves nothing: a move that came with it finished the state before.
   if (state == SW_SHOWMINIMIZED && !IsRectEmpty(&r)) {
-    take_position(w, r);
+    take_position(w, r, partly_maximised);
     if (!(w = find(hwnd))) return;
     r = RECT{0, 0, 0, 0};
   }
   // Taken after that move: a resize it told as restored must not stand for the new state.
   RECT old_client = w->client;
   bool changed = change_show_state(w, state);
+  // The manager's moves that led here were no rectangle to restore to.
+  if (state == SW_SHOWMAXIMIZED && !IsRectEmpty(&normal)) w->normal_rect = normal;
   // Without a rectangle of its own the state comes first: a restored window is back at its
   // normal rectangle, the window manager's move follows.
-  take_position(w, !IsRectEmpty(&r) ? r : state == SW_SHOWNORMAL ? w->normal_rect : w->rect);
+  take_position(w, !IsRectEmpty(&r) ? r : state == SW_SHOWNORMAL ? w->normal_rect : w->rect, partly_maximised,
+                normal);
   // Every change of state is told, also one that leaves the size as it was (minimising).
   if (changed && (w = find(hwnd)) && w->created && width(old_client) == width(w->client) &&
       height(old_client) == height(w->client))
@@ -337,7 +352,7 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* p) {
   p->showCmd = static_cast<UINT>(w->show_state);
   p->ptMinPosition = POINT{-1, -1};
   p->ptMaxPosition = POINT{-1, -1};
-  p->rcNormalPosition = (w->show_state == SW_SHOWNORMAL) ? w->rect : w->normal_rect;
+  p->rcNormalPosition = (w->show_state == SW_SHOWNORMAL && !w->partly_maximised) ? w->rect : w->normal_rect;
   return TRUE;
 }
 
@@ -354,6 +369,7 @@ BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* p) {
   w->restore_to_maximized = (p->flags & WPF_RESTORETOMAXIMIZED) != 0;
   const RECT& n = p->rcNormalPosition;
   w->normal_rect = RECT{held_position(n.left), held_position(n.top), held_position(n.right), held_position(n.bottom)};
+  w->partly_maximised = false;
   if (changed) tell_display_state(w);
   if (command == SW_HIDE) {
     if (w->show_state == SW_SHOWNORMAL) {

@@ -8,8 +8,12 @@
 #include <array>
 #include <deque>
 
+#include "display/display.h"
+#include "user/class_table.h"
 #include "user/focus.h"
+#include "user/geometry.h"
 #include "user/input.h"
+#include "user/keyboard.h"
 #include "user/queue.h"
 #include "user/window.h"
 
@@ -72,7 +76,12 @@ void convert_key(const input::Event& e, std::deque<MSG>& out) {
     target = active_window();
     sys = true;  // keys without a focus window go to the active window as system keys
   }
-  if (!target || !find(target)) return;
+  // A key no window hears of (no window of ours is active) still changes what the key
+  // state reports, or a release would leave the key held for good.
+  if (!target || !find(target)) {
+    apply_key(g_sync, e.vk, is_down);
+    return;
+  }
   LPARAM lp = 1 | (static_cast<LPARAM>(e.scan & 0xFF) << 16);
   if (e.extended) lp |= 1 << 24;
   if (down(g_async, VK_MENU)) lp |= 1 << 29;
@@ -218,10 +227,10 @@ void convert_window_event(const input::Event& e, std::deque<MSG>& out) {
       if (w->enabled) out.push_back(MSG{e.window, WM_SYSCOMMAND, SC_CLOSE, 0, e.time, g_cursor});
       break;
     case input::Event::configured:
-      if (!w->is_child()) take_position(w, e.rect);
+      if (!w->is_child()) take_position(w, e.rect, e.partly_maximised, e.normal);
       break;
     case input::Event::state_changed:
-      if (!w->is_child()) take_show_state(w, e.show_state, e.rect);
+      if (!w->is_child()) take_show_state(w, e.show_state, e.rect, e.partly_maximised, e.normal);
       break;
     case input::Event::focus_in:
       if (w->enabled)
@@ -319,12 +328,18 @@ void reset_input() {
 // ---------------------------------------------------------------- the display's side
 
 namespace platform::input {
+namespace {
 
-void push(const Event& event) {
+void take(const Event& event) {
   Event e = event;
   if (!e.time) e.time = GetTickCount();
   user::g_raw.push_back(e);
 }
+
+// The displays' input comes here from the moment the layer loads.
+[[maybe_unused]] const bool g_registered = (set_sink(&take), true);
+
+}  // namespace
 
 bool pending() { return !user::g_raw.empty(); }
 

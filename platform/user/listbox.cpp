@@ -15,6 +15,7 @@
 #include "kernel/text_fold.h"
 #include "user/control_drawing.h"
 #include "user/listbox.h"
+#include "user/system_class.h"
 #include "user/window.h"
 
 namespace platform::user {

@@ -9,8 +9,11 @@
 
 #include "core/handle_table.h"
 #include "kernel/text_fold.h"
+#include "user/geometry.h"
 #include "user/menu.h"
+#include "user/paint.h"
 #include "user/resources.h"
+#include "user/window.h"
 
 namespace platform::user {
 namespace {

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "user/window.h"
 
 namespace platform::user {
+
+struct Window;  // window.h
 
 // ---- records
 struct MenuItem {

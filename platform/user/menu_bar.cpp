@@ -3,6 +3,10 @@
 // the tracked item highlighted, and the hooks the frame and DefWindowProcA call to
 // hit-test it and to find an item by its mnemonic.
 #include "user/menu.h"
+#include "user/menu_bar.h"
+#include "user/nonclient.h"
+#include "user/paint.h"
+#include "user/window.h"
 
 namespace platform::user {
 namespace {

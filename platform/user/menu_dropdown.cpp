@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "user/menu.h"
+#include "user/system_class.h"
 
 namespace platform::user {
 namespace {

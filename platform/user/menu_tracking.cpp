@@ -8,7 +8,11 @@
 // first entry, so Enter chooses at once; dropped by the mouse it highlights nothing.
 //
 // Sections: state | drop-downs | choosing | mouse | keys | the loop
+#include "user/geometry.h"
 #include "user/menu.h"
+#include "user/menu_bar.h"
+#include "user/modal.h"
+#include "user/window.h"
 
 namespace platform::user {
 namespace {

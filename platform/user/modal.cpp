@@ -1,8 +1,8 @@
 // The stack of modal loops (dialogs, message boxes, menus, scroll tracking) that the
 // testing API reports, and one step of such a loop.
-#include <vector>
+#include "user/modal.h"
 
-#include "user/window.h"
+#include <vector>
 
 namespace platform::user {
 namespace {

@@ -6,7 +6,6 @@
 
 #include "user/dialog.h"
 #include "user/msgbox_icons.h"
-#include "user/window.h"
 
 namespace platform::user {
 namespace {

@@ -1,8 +1,16 @@
 // The frame the layer draws around windows: borders, the caption with icon, title and
 // close box, the menu bar and the scroll bars; hit testing of those parts and what a
 // press on them does.
+#include "user/nonclient.h"
+
 #include <algorithm>
 
+#include "user/class_table.h"
+#include "user/cursor.h"
+#include "user/geometry.h"
+#include "user/menu_bar.h"
+#include "user/paint.h"
+#include "user/scrollbar.h"
 #include "user/window.h"
 
 namespace platform::user {

@@ -5,10 +5,15 @@
 // Invalidation follows the platform's rule for windows without WS_CLIPCHILDREN: it
 // reaches the children that lie under the invalidated part, which paint after their
 // parent, so a parent never paints over a child last.
+#include "user/paint.h"
+
 #include <algorithm>
 
+#include "display/display.h"
 #include "gdi/dc.h"
 #include "user/caret.h"
+#include "user/geometry.h"
+#include "user/nonclient.h"
 #include "user/queue.h"
 #include "user/window.h"
 

@@ -5,7 +5,6 @@
 
 #include "display/display.h"
 #include "user/clipboard.h"
-#include "user/window.h"
 
 namespace platform::user {
 namespace {

@@ -9,6 +9,7 @@
 #include "display/display.h"
 #include "kernel/replace_file.h"
 #include "user/input.h"
+#include "user/paint.h"
 #include "user/queue.h"
 #include "user/timer.h"
 #include "user/window.h"

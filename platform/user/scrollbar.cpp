@@ -2,8 +2,14 @@
 // inside the range, hidden while the range is empty, drawn in the frame, and the mouse
 // tracking that sends WM_VSCROLL/WM_HSCROLL with the platform's codes, repeating while an
 // arrow or the track is held.
+#include "user/scrollbar.h"
+
 #include <algorithm>
 
+#include "user/geometry.h"
+#include "user/modal.h"
+#include "user/nonclient.h"
+#include "user/paint.h"
 #include "user/window.h"
 
 namespace platform::user {

@@ -1,6 +1,8 @@
 // The "Static" control: left-aligned, word-wrapped text (SS_LEFT) or a module's icon
 // (SS_ICON, named by the window text). It is transparent to the mouse.
 #include "user/control_drawing.h"
+#include "user/cursor.h"
+#include "user/system_class.h"
 #include "user/window.h"
 
 namespace platform::user {

@@ -1,7 +1,7 @@
 // TranslateMessage: key messages become character messages, with the character the
 // display reported for the key, or the one a US layout gives for it.
+#include "user/keyboard.h"
 #include "user/queue.h"
-#include "user/window.h"
 
 namespace platform::user {
 namespace {

@@ -2,6 +2,8 @@
 // of a window with its children and owned windows, and the window's stored attributes.
 //
 // Sections: table and tree | creation | destruction | attributes | text
+#include "user/window.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,9 +13,13 @@
 #include "user/caret.h"
 #include "user/class_table.h"
 #include "user/clipboard.h"
+#include "user/cursor.h"
 #include "user/focus.h"
+#include "user/geometry.h"
+#include "user/nonclient.h"
+#include "user/paint.h"
 #include "user/timer.h"
-#include "user/window.h"
+#include "user/top_level.h"
 
 namespace platform::user {
 namespace {

@@ -79,8 +79,16 @@ TEST_F(Settings, AWriteThatFailsKeepsTheOldValueAndReportsNothing) {
   EXPECT_FALSE(xrtest::file_exists(dir.file("nowhere/xr.ini")));
 }
 
-// A value with a line break would plant lines of its own: it is cut at the first CR or LF.
+// A value with a line break would plant lines of its own: it is cut at the first CR or LF,
+// by the writer of texts and by the writer of whole paths alike.
 TEST_F(Settings, AValueIsCutAtItsFirstLineBreak) {
+  struct Writer {
+    const char* label;
+    void (*write)(const Str255& file, const char* value);
+  } writers[] = {
+      {"WriteSettingText", [](const Str255& f, const char* v) { WriteSettingText(f, XR_LAST_FOLDER, Str255(v)); }},
+      {"WriteSettingCText", [](const Str255& f, const char* v) { WriteSettingCText(f, XR_LAST_FOLDER, v); }},
+  };
   struct Row {
     const char* label;
     const char* value;
@@ -90,12 +98,14 @@ TEST_F(Settings, AValueIsCutAtItsFirstLineBreak) {
       {"LF", "a\nQ=0\n[N]\nC=x", "a"},      {"LF before CR", "ab\n\rQ=0", "ab"},
       {"a break first", "\r\n[M]\r\nA=x", ""}, {"none", "Mail:Eingang", "Mail:Eingang"},
   };
-  for (const Row& row : rows) {
-    xrtest::write_file(dir.file("xr.ini"), "[XR]\r\nQ=5\r\n");
-    WriteSettingText(file, XR_LAST_FOLDER, Str255(row.value));
-    EXPECT_EQ(xrtest::read_file(dir.file("xr.ini")), "[XR]\r\nQ=5\r\nD=" + std::string(row.stored) + "\r\n")
-        << row.label;
-    EXPECT_EQ(ReadSettingNumber(file, XR_CHECK_BITS), 5) << row.label;
+  for (const Writer& writer : writers) {
+    for (const Row& row : rows) {
+      xrtest::write_file(dir.file("xr.ini"), "[XR]\r\nQ=5\r\n");
+      writer.write(file, row.value);
+      EXPECT_EQ(xrtest::read_file(dir.file("xr.ini")), "[XR]\r\nQ=5\r\nD=" + std::string(row.stored) + "\r\n")
+          << writer.label << ", " << row.label;
+      EXPECT_EQ(ReadSettingNumber(file, XR_CHECK_BITS), 5) << writer.label << ", " << row.label;
+    }
   }
 }
 

@@ -47,6 +47,27 @@ RunResult HostProgram::run(const std::vector<std::string>& args, const EnvChange
   return run_program(m_program, args, all, m_dir.file("scratch/"), timeout_seconds, m_dir.path());
 }
 
+void HostProgram::install_for_another_user() {
+  install("libxr.so");
+  fs::copy_file(built("libplatform.so"), m_dir.file("bin/libplatform.so"), fs::copy_options::overwrite_existing);
+  const auto everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
+  for (const std::string& path : {m_dir.path(), m_dir.file("bin"), m_program, m_dir.file("bin/libxr.so"),
+                                  m_dir.file("bin/libplatform.so")})
+    fs::permissions(path, everyone);
+  for (const std::string& path : {m_base, m_data, m_dir.folder("home")}) fs::permissions(path, fs::perms::all);
+}
+
+RunResult HostProgram::run_as(unsigned uid, unsigned gid, const std::vector<std::string>& args, int timeout_seconds) {
+  std::vector<std::string> all{"--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid), "--clear-groups",
+                               m_program};
+  all.insert(all.end(), args.begin(), args.end());
+  // The layer beside the program, not the one of the build folder that its library path
+  // names: that folder may be closed to the other user.
+  EnvChanges env{{"XDG_DATA_HOME", m_data}, {"HOME", m_dir.folder("home")}, {"LD_LIBRARY_PATH", m_dir.file("bin")}};
+  return run_program("/usr/bin/setpriv", all, env, m_dir.file("scratch/"), timeout_seconds, m_dir.path());
+}
+
 std::vector<std::string> lines_starting(const std::string& text, const std::string& prefix) {
   std::vector<std::string> found;
   for (const std::string& line : lines_of(text))

@@ -27,6 +27,13 @@ class HostProgram {
 
   RunResult run(const std::vector<std::string>& args, const EnvChanges& env = {}, int timeout_seconds = 60);
 
+  // A copy of xr-host with the real libxr.so and the layer beside it, in folders that
+  // another user may enter, so that it runs as that user wherever the build lies; the
+  // host directory, the data home and the home may be written by anyone.
+  void install_for_another_user();
+  // Runs it as the unprivileged `uid`:`gid` (no other groups), through setpriv.
+  RunResult run_as(unsigned uid, unsigned gid, const std::vector<std::string>& args, int timeout_seconds = 60);
+
   // The host directory the runs can name with --base (with its default mail root, an
   // empty folder "mail"), and the data home they get.
   const std::string& base() const { return m_base; }

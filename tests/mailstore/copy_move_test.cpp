@@ -108,16 +108,20 @@ TEST_F(CopyMoveTest, ARemovedEntrysPlaceIsTakenByTheNextOrTheNewLast) {
   }
 }
 
-TEST_F(CopyMoveTest, AMoveWhoseSourceCannotBeDeletedKeepsItsEntry) {
+// A move whose source cannot be removed does nothing, and says why.
+TEST_F(CopyMoveTest, AMoveWhoseSourceCannotBeRemovedKeepsItsEntryAndWritesNothing) {
   show({"00000001", "00000002"}, 0);
   HANDLE holder = CreateFileA((priv + "00000001").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                               nullptr);
   xrtest::ModalScript script(choose_first_folder());
-  CopyOrMoveMessage(&store.session(), CopyMode_Move);
+  OutcomeReport report = CopyOrMoveMessage(&store.session(), CopyMode_Move);
   CloseHandle(holder);
+  EXPECT_EQ(report.operation, MailMoving);
+  EXPECT_EQ(report.outcome.kind, OutcomeDeferred);
+  EXPECT_EQ(report.outcome.reason, ReasonLocked);
+  EXPECT_EQ(std::string(report.path), priv + "00000001");
   EXPECT_EQ(xrtest::read_file(priv + "00000001"), message_bytes("00000001"));
-  EXPECT_EQ(xrtest::read_file(archiv + "00000001"), message_bytes("00000001"));
-  EXPECT_EQ(xrtest::read_file(archiv + "SEQ"), seq_bytes(2));
+  EXPECT_EQ(xrtest::folder_entries(archiv), "");
   EXPECT_EQ(joined(listed()), joined({"00000001", "00000002"}));
 }
 

@@ -189,14 +189,14 @@ class StoreCrashTest : public CrashTest {
 // Halfway through a write is swept for the move across file systems, which copies alike.
 TEST_F(StoreCrashTest, CopyingAFourMegabyteMessage) {
   int deaths = sweep(
-      false, [&] { prepare(); }, [&] { return StoreMessage(source.c_str(), to.c_str(), FALSE) == StoreCopied; },
+      false, [&] { prepare(); }, [&] { return StoreMessage(source.c_str(), to.c_str(), FALSE).kind == OutcomeDone; },
       [&](const std::string& when, bool finished) { check(when, finished, true); });
   EXPECT_GE(deaths, 64) << "every 64 KiB block of the copy";
 }
 
 TEST_F(StoreCrashTest, MovingAFourMegabyteMessageWithinOneFileSystem) {
   int deaths = sweep(
-      false, [&] { prepare(); }, [&] { return StoreMessage(source.c_str(), to.c_str(), TRUE) == StoreMoved; },
+      false, [&] { prepare(); }, [&] { return StoreMessage(source.c_str(), to.c_str(), TRUE).kind == OutcomeDone; },
       [&](const std::string& when, bool finished) {
         check(when, finished, false);
         EXPECT_FALSE(xrtest::file_exists(source) && xrtest::file_exists(to + "00000007"))
@@ -212,11 +212,39 @@ TEST_F(StoreCrashTest, MovingAFourMegabyteMessageAcrossFileSystems) {
         halfway, [&] { prepare(); },
         [&] {
           faults::fail_file_step(faults::FileStep::rename, 1, ERROR_NOT_SAME_DEVICE);
-          return StoreMessage(source.c_str(), to.c_str(), TRUE) == StoreMoved;
+          return StoreMessage(source.c_str(), to.c_str(), TRUE).kind == OutcomeDone;
         },
         [&](const std::string& when, bool finished) { check(when, finished, false); });
     EXPECT_GE(deaths, 64) << "every 64 KiB block of the copy";
   }
+}
+
+// A move across file systems whose source cannot be removed after the copy takes the
+// copy back: a death anywhere leaves the source whole and at most a whole duplicate.
+TEST_F(StoreCrashTest, AMoveAcrossFileSystemsThatTakesItsCopyBack) {
+  int deaths = sweep(
+      false, [&] { prepare(); },
+      [&] {
+        faults::fail_file_step(faults::FileStep::rename, 1, ERROR_NOT_SAME_DEVICE);
+        faults::fail_file_step(faults::FileStep::remove, 1, ERROR_ACCESS_DENIED);
+        return StoreMessage(source.c_str(), to.c_str(), TRUE).reason == ReasonNotRemovedCopyTakenBack;
+      },
+      [&](const std::string& when, bool finished) {
+        EXPECT_EQ(xrtest::read_file(source), original) << when << ": the source stays whole";
+        bool targetThere = xrtest::file_exists(to + "00000007");
+        if (targetThere) {
+          EXPECT_EQ(xrtest::read_file(to + "00000007"), original) << when << ": a cut copy under the number";
+        }
+        std::string seq = xrtest::read_file(to + "SEQ");
+        EXPECT_TRUE(seq == seq_bytes(7) || seq == seq_bytes(8)) << when;
+        Entries e = entries_of(to);
+        EXPECT_LE(e.temps.size(), 1u) << when;
+        if (finished) {
+          EXPECT_FALSE(targetThere) << when << ": the copy was taken back";
+          EXPECT_TRUE(e.temps.empty()) << when;
+        }
+      });
+  EXPECT_GE(deaths, 64) << "every 64 KiB block of the copy, and the copy's removal";
 }
 
 TEST_F(CrashTest, TheSeqUpdate) {
@@ -263,6 +291,12 @@ TEST_F(CrashTest, AProfileWrite) {
           if (finished) {
       EXPECT_EQ(text, now) << when;
     }
+          // What a death leaves beside the profile is one temporary file of the store's
+          // form, which a later session start removes once it is an hour old.
+          Entries e = entries_of(store.base());
+          EXPECT_EQ(joined(e.others), "mail xr.ini") << when;
+          EXPECT_LE(e.temps.size(), finished ? 0u : 1u) << when;
+          for (const std::string& t : e.temps) fs::remove(store.base() + t);
         });
     // The flush of settings comes later, once a burst of them is written.
     EXPECT_GE(deaths, 2) << "the write and the rename";

@@ -72,12 +72,12 @@ TEST_F(ModesTest, MarkingCopyingAndMovingKeepTheMode) {
     EXPECT_EQ(xrtest::read_file(path), kMarked);
     EXPECT_EQ(mode_of(path), row.mode) << "marked";
 
-    EXPECT_EQ(StoreMessage(path.c_str(), to.c_str(), FALSE), StoreCopied);
+    EXPECT_EQ(StoreMessage(path.c_str(), to.c_str(), FALSE).kind, OutcomeDone);
     EXPECT_EQ(mode_of(to + "00000001"), row.mode) << "copied";
-    EXPECT_EQ(StoreMessage((to + "00000001").c_str(), from.c_str(), TRUE), StoreMoved);
+    EXPECT_EQ(StoreMessage((to + "00000001").c_str(), from.c_str(), TRUE).kind, OutcomeDone);
     EXPECT_EQ(mode_of(from + "00000002"), row.mode) << "moved within the file system";
     faults::fail_file_step(faults::FileStep::rename, 1, ERROR_NOT_SAME_DEVICE);
-    EXPECT_EQ(StoreMessage((from + "00000002").c_str(), to.c_str(), TRUE), StoreMoved);
+    EXPECT_EQ(StoreMessage((from + "00000002").c_str(), to.c_str(), TRUE).kind, OutcomeDone);
     faults::clear_write_faults();
     EXPECT_EQ(mode_of(to + "00000002"), row.mode) << "moved across file systems";
     EXPECT_EQ(xrtest::read_file(to + "00000002"), kMarked);
@@ -149,10 +149,10 @@ TEST_F(LinksTest, ALinkedMessageIsCopiedAsItsTextAndMovedAsALink) {
   xrtest::write_file(outside, kMessage);
   std::string path = from + "00000001";
   fs::create_symlink(outside, path);
-  EXPECT_EQ(StoreMessage(path.c_str(), to.c_str(), FALSE), StoreCopied);
+  EXPECT_EQ(StoreMessage(path.c_str(), to.c_str(), FALSE).kind, OutcomeDone);
   EXPECT_FALSE(fs::is_symlink(to + "00000001"));
   EXPECT_EQ(xrtest::read_file(to + "00000001"), kMessage);
-  EXPECT_EQ(StoreMessage(path.c_str(), to.c_str(), TRUE), StoreMoved);
+  EXPECT_EQ(StoreMessage(path.c_str(), to.c_str(), TRUE).kind, OutcomeDone);
   EXPECT_TRUE(fs::is_symlink(to + "00000002"));
   EXPECT_EQ(fs::read_symlink(to + "00000002"), outside);
   EXPECT_EQ(xrtest::read_file(outside), kMessage);
@@ -179,7 +179,7 @@ TEST_F(LinksTest, ASeqThatIsNoFileIsNeverWritten) {
     row.make(to + "SEQ", outside);
     struct stat before = stat_of(to + "SEQ");
     std::string source = message(0600, "00000009");
-    EXPECT_EQ(StoreMessage(source.c_str(), to.c_str(), TRUE), StoreMoved) << row.label;
+    EXPECT_EQ(StoreMessage(source.c_str(), to.c_str(), TRUE).kind, OutcomeDone) << row.label;
     EXPECT_EQ(xrtest::read_file(to + "00000002"), kMessage) << row.label;
     EXPECT_EQ(xrtest::read_file(to + "00000001"), "an older message") << row.label;
     EXPECT_EQ(xrtest::read_file(outside), seq_bytes(500)) << row.label << ": nothing written through";

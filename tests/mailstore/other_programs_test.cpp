@@ -98,8 +98,8 @@ TEST_F(OtherProgramTest, TheLockKeepsTwoProgramsApart) {
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   MessageItem item = xrtest::item_for(path);
   EXPECT_EQ(MarkRead(&item), 0) << "marked at the next showing";
-  EXPECT_EQ(StoreMessage(path.c_str(), elsewhere.c_str(), TRUE), StoreFailed);
-  EXPECT_FALSE(DeleteMessageFile(path.c_str()));
+  EXPECT_NE(StoreMessage(path.c_str(), elsewhere.c_str(), TRUE).kind, OutcomeDone);
+  EXPECT_NE(DeleteMessageFile(path.c_str()).kind, OutcomeDone);
   EXPECT_EQ(xrtest::read_file(path), original);
   EXPECT_EQ(xrtest::folder_entries(elsewhere), "");
   ::close(fd);

@@ -1,5 +1,6 @@
 // MarkRead: where the status line goes, lines that pass whole, the files it leaves alone,
 // and a rewrite that fails at any write, which must leave the message as it was.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -57,7 +58,6 @@ TEST_F(MarkReadTest, PutsTheStatusLineBeforeTheFirstEmptyLine) {
       {"a line of line feeds is the empty line", "A: 1\r\n\n\r\nbody", "A: 1\r\nStatus: Read\r\n\n\r\nbody\r\n"},
       {"many line feeds", "A\r\n" + std::string(100, '\n') + "\r\nb",
        "A\r\nStatus: Read\r\n" + std::string(100, '\n') + "\r\nb\r\n"},
-      {"empty file", "", "Status: Read\r\n\r\n"},
       {"empty first line", "\r\nbody", "Status: Read\r\n\r\nbody\r\n"},
       {"NUL bytes", "A: \0x\r\n\r\n\0"s, "A: \0x\r\nStatus: Read\r\n\r\n\0\r\n"s},
       {"long lines survive whole", "Subject: " + longLine + "\r\n\r\n" + longLine + "\r\n",
@@ -72,6 +72,59 @@ TEST_F(MarkReadTest, PutsTheStatusLineBeforeTheFirstEmptyLine) {
     ASSERT_TRUE(ReadSummary(&listed));
     EXPECT_EQ(listed.read, 1) << c.label << ": the list sees the status line";
   }
+}
+
+// Another session or program marked the message after it was listed: the header it has
+// just read decides, so the answer is 1 and no second status line is written. A status
+// line that the list does not count as a read mark is no reason to stop.
+TEST_F(MarkReadTest, AHeaderThatSaysReadAlreadyIsLeftAsItIs) {
+  const std::string edgeLine(65535, 'e');
+  struct Row {
+    const char* label;
+    std::string bytes;
+    bool readAlready;
+  } rows[] = {
+      {"Status: Read", "Subject: s\r\nStatus: Read\r\n\r\nbody\r\n", true},
+      {"in small letters", "status: ro\r\nSubject: s\r\n\r\nbody\r\n", true},
+      {"the last line of a header without a line end", "Subject: s\r\nStatus: RO", true},
+      {"a line feed inside, which the list leaves out", "Sta\ntus: Read\r\n\r\nbody\r\n", true},
+      {"behind a line that ends a read block", edgeLine + "\r\nStatus: Read\r\n\r\nb\r\n", true},
+      {"Status: R alone is no read mark", "Status: R\r\n\r\nbody\r\n", false},
+      {"nor is Status: O", "Status: O\r\n\r\nbody\r\n", false},
+      {"nor X-Status", "X-Status: Read\r\n\r\nbody\r\n", false},
+      {"nor a status line in the body", "Subject: s\r\n\r\nStatus: Read\r\n", false},
+  };
+  for (const Row& row : rows) {
+    MessageItem item = xrtest::item_for(store.message(folder, "00000001", row.bytes));
+    Outcome o = MarkReadOutcome(&item);
+    EXPECT_EQ(o.kind, OutcomeDone) << row.label;
+    EXPECT_EQ(o.reason, row.readAlready ? ReasonAlreadyRead : ReasonNone) << row.label;
+    const std::string now = content();
+    if (row.readAlready) {
+      EXPECT_EQ(now, row.bytes) << row.label;
+    } else {
+      EXPECT_EQ(std::count(now.begin(), now.end(), '\r'), std::count(row.bytes.begin(), row.bytes.end(), '\r') + 2)
+          << row.label << ": one status line more";
+    }
+    EXPECT_EQ(xrtest::folder_entries(folder), "00000001") << row.label;
+    // Marked once, a second marking finds the mark.
+    EXPECT_EQ(MarkReadOutcome(&item).reason, ReasonAlreadyRead) << row.label;
+  }
+}
+
+// An empty file has no line to take a status line, and is what a delivering program has
+// made before it writes the message into it: left as it is, unread, marked once it holds
+// a message.
+TEST_F(MarkReadTest, AnEmptyFileStaysEmptyAndUnread) {
+  MessageItem item = xrtest::item_for(store.message(folder, "00000001", ""));
+  Outcome o = MarkReadOutcome(&item);
+  EXPECT_EQ(o.kind, OutcomeDeferred);
+  EXPECT_EQ(o.reason, ReasonEmpty);
+  EXPECT_EQ(content(), "");
+  EXPECT_EQ(xrtest::folder_entries(folder), "00000001");
+  xrtest::write_file(folder + "00000001", "Subject: s\r\n\r\nbody\r\n");
+  EXPECT_EQ(MarkRead(&item), 1);
+  EXPECT_EQ(content(), "Subject: s\r\nStatus: Read\r\n\r\nbody\r\n\r\n");
 }
 
 TEST_F(MarkReadTest, LeavesFilesWithLineFeedsOnlyUntouched) {

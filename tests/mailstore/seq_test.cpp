@@ -30,7 +30,8 @@ TEST_F(SeqTest, ReadsFourBytesLeastSignificantFirst) {
       {"empty", "", 0, 1},
       {"three bytes", "\x05\x00\x00", 3, 1},
       {"four bytes", "\x05\x01\x00\x00", 4, 261},
-      {"bytes after the fourth are ignored", "\x07\x00\x00\x01\x09\x09", 6, 16777223},
+      {"five bytes count as 1", "\x07\x00\x00\x01\x09", 5, 1},
+      {"six bytes count as 1", "\x07\x00\x00\x01\x09\x09", 6, 1},
       {"zero counts as 1", "\x00\x00\x00\x00", 4, 1},
       {"negative counts as 1", "\xFF\xFF\xFF\xFF", 4, 1},
       {"largest", "\xFF\xFF\xFF\x7F", 4, 2147483647},
@@ -63,7 +64,9 @@ TEST_F(SeqTest, AdvanceWritesExactlyFourBytes) {
   } rows[] = {
       {"no file", "-", "\x02\x00\x00\x00"s},
       {"short file counts as 1", "\x09"s, "\x02\x00\x00\x00"s},
-      {"carry into the next byte", "\xFF\x00\x00\x00\x01\x02"s, "\x00\x01\x00\x00"s},
+      {"carry into the next byte", "\xFF\x00\x00\x00"s, "\x00\x01\x00\x00"s},
+      {"a longer file counts as 1 and is replaced whole", "\xFF\x00\x00\x00\x01\x02"s, "\x02\x00\x00\x00"s},
+      {"a file of 100 bytes too", std::string(100, '\x33'), "\x02\x00\x00\x00"s},
       {"nine digits", "\x15\xCD\x5B\x07"s, "\x16\xCD\x5B\x07"s},
       {"after the largest number comes 1", "\xFF\xFF\xFF\x7F"s, "\x01\x00\x00\x00"s},
   };

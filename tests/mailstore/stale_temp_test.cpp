@@ -39,7 +39,7 @@ TEST(TempFileName, IsExactlyTheFormTheMailStoreMakes) {
 
 TEST(TempFileName, NewFilesHaveTheFormAndAreTheOwnersAlone) {
   xrtest::TempDir dir;
-  CHAR path[MessagePathSize];
+  CHAR path[TempPathSize];
   HANDLE file = CreateTempFile(dir.path().c_str(), nullptr, path);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);

@@ -226,12 +226,12 @@ TEST_F(SummaryCacheTest, CopyMoveAndDeleteKeepBothFoldersListingsTrue) {
   settle();
   list_cached("Mail:archiv");
   list_cached();
-  EXPECT_EQ(StoreMessage((folder + Name(10)).c_str(), target.c_str(), FALSE), StoreCopied);
-  EXPECT_EQ(StoreMessage((folder + Name(11)).c_str(), target.c_str(), TRUE), StoreMoved);
+  EXPECT_EQ(StoreMessage((folder + Name(10)).c_str(), target.c_str(), FALSE).kind, OutcomeDone);
+  EXPECT_EQ(StoreMessage((folder + Name(11)).c_str(), target.c_str(), TRUE).kind, OutcomeDone);
   platform::testing::fail_file_step(platform::testing::FileStep::rename, 1, ERROR_NOT_SAME_DEVICE);
-  EXPECT_EQ(StoreMessage((folder + Name(12)).c_str(), target.c_str(), TRUE), StoreMoved);
+  EXPECT_EQ(StoreMessage((folder + Name(12)).c_str(), target.c_str(), TRUE).kind, OutcomeDone);
   platform::testing::clear_write_faults();
-  EXPECT_TRUE(DeleteMessageFile((folder + Name(14)).c_str()));
+  EXPECT_EQ(DeleteMessageFile((folder + Name(14)).c_str()).kind, OutcomeDone);
   expect_same("the source folder");
   expect_same("the target folder", "Mail:archiv");
   settle();

@@ -249,3 +249,94 @@ TEST_F(DisplayEvents, AWindowThatNeverActivatesIsPassedOver) {
 }
 
 }  // namespace
+
+// A manager that maximises in two steps passes through a window maximised in one
+// direction only (the full height first): neither that nor the way back is a rectangle
+// to restore to; a move of the manager's afterwards is one again.
+TEST_F(DisplayEvents, AWindowMaximisedInOneDirectionKeepsItsNormalRectangle) {
+  const RECT normal{20, 20, 500, 400}, tall{19, -4, 499, 747}, screen{0, 0, 1024, 768}, moved{60, 50, 540, 430};
+  HWND h = top(normal.left, normal.top, 480, 380);
+  t::run_until_idle();
+  struct Row {
+    const char* name;
+    platform::input::Event::Kind kind;
+    int state;
+    RECT rect;
+    bool partly;
+    RECT normal;  // the placement's normal rectangle afterwards
+    UINT command;
+  } rows[] = {
+      {"the height first", platform::input::Event::configured, SW_SHOWNORMAL, tall, true, normal, SW_SHOWNORMAL},
+      {"then the width", platform::input::Event::state_changed, SW_SHOWMAXIMIZED, screen, false, normal,
+       SW_SHOWMAXIMIZED},
+      {"restored through the height", platform::input::Event::state_changed, SW_SHOWNORMAL, tall, true, normal,
+       SW_SHOWNORMAL},
+      {"back at the normal rectangle", platform::input::Event::configured, SW_SHOWNORMAL, normal, false, normal,
+       SW_SHOWNORMAL},
+      {"moved by the user", platform::input::Event::configured, SW_SHOWNORMAL, moved, false, moved, SW_SHOWNORMAL},
+  };
+  for (const Row& row : rows) {
+    platform::input::Event e;
+    e.kind = row.kind;
+    e.window = h;
+    e.show_state = row.state;
+    e.rect = row.rect;
+    e.partly_maximised = row.partly;
+    platform::input::push(e);
+    t::run_until_idle();
+    RECT r{};
+    GetWindowRect(h, &r);
+    EXPECT_TRUE(same(r, row.rect)) << row.name << ": the window is where the manager put it";
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    ASSERT_TRUE(GetWindowPlacement(h, &p));
+    EXPECT_EQ(p.showCmd, row.command) << row.name;
+    EXPECT_TRUE(same(p.rcNormalPosition, row.normal))
+        << row.name << ": normal " << p.rcNormalPosition.left << "," << p.rcNormalPosition.top << " - "
+        << p.rcNormalPosition.right << "," << p.rcNormalPosition.bottom;
+  }
+}
+
+// A release the display reports while no window of ours is active (the focus left in
+// the same moment) reaches no window, but the key is up for GetKeyState: otherwise a
+// plain x would later be read as Alt+x.
+TEST_F(DisplayEvents, AKeyReleasedWhileNoWindowIsActiveIsUp) {
+  HWND h = top(10, 10, 300, 200);
+  t::key_down(VK_MENU);
+  t::run_until_idle();
+  ASSERT_LT(GetKeyState(VK_MENU), 0);
+  push(platform::input::Event::focus_out, h);
+  t::run_until_idle();
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+  t::key_up(VK_MENU);
+  t::run_until_idle();
+  EXPECT_GE(GetKeyState(VK_MENU), 0);
+}
+
+// A manager that moves the window before it tells the state: the display gives the
+// rectangle from before those moves with the maximising, and that is the one to restore
+// to, not the move's.
+TEST_F(DisplayEvents, AMaximisingToldAfterTheManagersMoveRestoresToTheRectangleBefore) {
+  const RECT normal{20, 20, 500, 400}, tall{19, -4, 499, 747}, screen{0, 0, 1024, 768};
+  HWND h = top(normal.left, normal.top, 480, 380);
+  t::run_until_idle();
+  push(platform::input::Event::configured, h, SW_SHOWNORMAL, tall);
+  t::run_until_idle();
+  platform::input::Event e;
+  e.kind = platform::input::Event::state_changed;
+  e.window = h;
+  e.show_state = SW_SHOWMAXIMIZED;
+  e.rect = screen;
+  e.normal = normal;
+  platform::input::push(e);
+  t::run_until_idle();
+  WINDOWPLACEMENT p{};
+  p.length = sizeof p;
+  ASSERT_TRUE(GetWindowPlacement(h, &p));
+  EXPECT_EQ(p.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+  EXPECT_TRUE(same(p.rcNormalPosition, normal));
+  ShowWindow(h, SW_RESTORE);
+  RECT r{};
+  GetWindowRect(h, &r);
+  EXPECT_TRUE(same(r, normal)) << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+}

@@ -137,9 +137,10 @@ TEST_F(HostileCentre, MessagesThatGoAwayBetweenListingAndShowing) {
   EXPECT_EQ(xrtest::folder_entries(mail + "priv"), "00000001 00000003 00000004");
 }
 
-// A folder is listed while its path leaves room for an eight-digit name, and marked while
-// it leaves room for the temporary file beside the message; a name that the selector
-// cuts names no folder. Each is chosen with Shift+Down.
+// A folder is listed while its path leaves room for an eight-digit name, and every listed
+// message is marked, also where the temporary file beside it makes a longer path than
+// the message's own; a name that the selector cuts names no folder. Each is chosen with
+// Shift+Down.
 TEST_F(HostileCentre, FolderNamesAtAndPastThePathLimits) {
   const size_t root = mail.size();
   const std::vector<std::string> names = {std::string(247 - root, 'a'), std::string(254 - root, 'b'),
@@ -154,7 +155,7 @@ TEST_F(HostileCentre, FolderNamesAtAndPastThePathLimits) {
   run(steps);
   EXPECT_EQ(counts, (std::vector<int>{1, 1, 0, 0}));
   const std::string marked = *oracle::ExpectedMarkedFile(kUnread);
-  const std::vector<std::string> expected = {marked, kUnread, kUnread, kUnread};
+  const std::vector<std::string> expected = {marked, marked, kUnread, kUnread};
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(xrtest::read_file(message_path(names[i], "00000001")), expected[i]) << "folder " << i;
     EXPECT_EQ(xrtest::folder_entries(mail + names[i]), "00000001") << "folder " << i;
@@ -200,8 +201,8 @@ TEST_F(HostileCentre, AMessageOf64MiBAndAFolderOf50000) {
   EXPECT_EQ(xrtest::read_file(message_path("many", "00000002")), kRead);
 }
 
-// Copies through the dialog into folders whose SEQ file has 0, 3, 4 and 100 bytes: fewer
-// than 4 count as 1, bytes after the fourth are ignored, the file is written anew with 4.
+// Copies through the dialog into folders whose SEQ file has 0, 3, 4 and 100 bytes: any
+// other size than 4 counts as 1 (no SEQ), and the file is written anew with 4.
 TEST_F(HostileCentre, CopiesIntoFoldersWithSeqFilesOfOddSizes) {
   struct Row {
     const char* folder;  // in the order the dialog offers them
@@ -211,7 +212,7 @@ TEST_F(HostileCentre, CopiesIntoFoldersWithSeqFilesOfOddSizes) {
   };
   const Row rows[] = {
       {"b0", "", "00000001", std::string("\x02\0\0\0", 4)},
-      {"b100", std::string("\x10\x27\0\0", 4) + std::string(96, '\xEE'), "00010000", std::string("\x11\x27\0\0", 4)},
+      {"b100", std::string("\x10\x27\0\0", 4) + std::string(96, '\xEE'), "00000001", std::string("\x02\0\0\0", 4)},
       {"b3", std::string("\x09\0\0", 3), "00000001", std::string("\x02\0\0\0", 4)},
       {"b4", std::string("\x2A\0\0\0", 4), "00000042", std::string("\x2B\0\0\0", 4)},
   };

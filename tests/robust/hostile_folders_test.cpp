@@ -76,9 +76,9 @@ TEST_F(HostileFolderTest, MessageNamesAtAndPastTheRecordsPathField) {
 }
 
 // A folder is listed while its path leaves room for an eight-digit name in the record;
-// its messages are marked while the folder also leaves room for the marker test and the
-// temporary file beside the message; a folder name cut in the selector names no folder.
-// In no case is a file changed but by its status line.
+// every listed message is marked, however little room the folder leaves for the marker
+// test and the temporary file beside the message; a folder name cut in the selector
+// names no folder. In no case is a file changed but by its status line.
 TEST_F(HostileFolderTest, FolderNamesAtAndPastThePathLimits) {
   const size_t root = store.root().size();
   for (size_t length : {size_t{100}, 248 - root - 1, 249 - root - 1, 255 - root - 1, 256 - root - 1, 263 - root - 1,
@@ -90,7 +90,7 @@ TEST_F(HostileFolderTest, FolderNamesAtAndPastThePathLimits) {
     list_folder(name);
     const size_t folderPath = root + length + 1;
     const bool listed = folderPath + 8 <= 263;
-    const bool marked = listed && folderPath <= 248;
+    const bool marked = listed;
     EXPECT_EQ(count(), listed ? 1 : 0);
     EXPECT_EQ(xrtest::read_file(message), marked ? *oracle::ExpectedMarkedFile(kUnread) : kUnread);
     EXPECT_EQ(xrtest::folder_entries(folder), "00000001");
@@ -180,13 +180,13 @@ TEST_F(HostileFolderTest, AMessageLinkedToADevice) {
   EXPECT_EQ(document()->text, nullptr);
   EXPECT_EQ(temp.entries(), "");
   const std::string target = store.folder("archiv");
-  EXPECT_EQ(StoreMessage(second.c_str(), target.c_str(), TRUE), StoreFailed);
+  EXPECT_NE(StoreMessage(second.c_str(), target.c_str(), TRUE).kind, OutcomeDone);
   EXPECT_EQ(xrtest::folder_entries(target), "");
   EXPECT_EQ(xrtest::folder_entries(folder), "00000001 00000002 00000003");
 }
 
-// A message stored into a folder whose SEQ file has 0, 3, 4 or 100 bytes: fewer than 4
-// count as 1, bytes after the fourth are ignored, and the file is written anew with 4.
+// A message stored into a folder whose SEQ file has 0, 3, 4, 5 or 100 bytes: any other
+// size than 4 counts as 1 (no SEQ), and the file is written anew with 4.
 TEST_F(HostileFolderTest, SeqFilesOfOddSizes) {
   struct Row {
     const char* label;
@@ -198,15 +198,16 @@ TEST_F(HostileFolderTest, SeqFilesOfOddSizes) {
       {"0 bytes", "", "00000001", std::string("\x02\0\0\0", 4)},
       {"3 bytes", std::string("\x09\0\0", 3), "00000001", std::string("\x02\0\0\0", 4)},
       {"4 bytes", std::string("\x2A\0\0\0", 4), "00000042", std::string("\x2B\0\0\0", 4)},
-      {"100 bytes", std::string("\x10\x27\0\0", 4) + std::string(96, '\xEE'), "00010000",
-       std::string("\x11\x27\0\0", 4)},
+      {"5 bytes", std::string("\x07\0\0\x07\0", 5), "00000001", std::string("\x02\0\0\0", 4)},
+      {"100 bytes", std::string("\x10\x27\0\0", 4) + std::string(96, '\xEE'), "00000001",
+       std::string("\x02\0\0\0", 4)},
   };
   const std::string source = store.message(store.folder("priv"), "00000001", kUnread);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     const std::string target = store.folder(std::string("seq-") + row.label);
     xrtest::write_file(target + "SEQ", row.seq);
-    EXPECT_EQ(StoreMessage(source.c_str(), target.c_str(), FALSE), StoreCopied);
+    EXPECT_EQ(StoreMessage(source.c_str(), target.c_str(), FALSE).kind, OutcomeDone);
     EXPECT_EQ(xrtest::read_file(target + row.name), kUnread);
     EXPECT_EQ(xrtest::read_file(target + "SEQ"), row.after);
     EXPECT_EQ(xrtest::folder_entries(target), std::string(row.name) + " SEQ");

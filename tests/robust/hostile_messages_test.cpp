@@ -92,7 +92,7 @@ class HostileMessageTest : public xrtest::StoreWindowsTest {
     const std::optional<std::string> marked = oracle::ExpectedMarkedFile(m.bytes);
     const std::string onDisk = xrtest::read_file(path);
     EXPECT_TRUE(onDisk == marked.value_or(m.bytes)) << "the message file is not the original with its status line";
-    EXPECT_EQ(entry->read, marked ? 1 : 0);
+    EXPECT_EQ(entry->read, oracle::ExpectedReadAfterMarking(m.bytes) ? 1 : 0);
     for (DWORD flags : {0u, 1u, 2u, 5u, 7u}) {
       show_with_flags(0, flags);
       EXPECT_EQ(oracle::DocumentFault(document(), onDisk), "") << "flags " << flags;

@@ -1,5 +1,7 @@
 // The rest of the main window's commands and keys, the list lines as drawn, the font
 // choice, the status bar, and setting "Q" kept as it was read.
+#include <cstdlib>
+
 #include "common/vocabulary.h"
 #include "support/centre/centre_fixture.h"
 
@@ -77,13 +79,23 @@ TEST_F(Commands, UnreadLinesAreBlueAndTheFocusedLineHighlighted) {
   auto text_colours = [](HWND list, int index, COLORREF background) {
     RECT r;
     SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-    // The subject column: the first pixel that is not the background.
+    // Within the subject column: the pixel farthest from the background, a glyph's full
+    // stroke (its edges are blended with the background).
+    auto distance = [&](COLORREF c) {
+      return std::abs(GetRValue(c) - GetRValue(background)) + std::abs(GetGValue(c) - GetGValue(background)) +
+             std::abs(GetBValue(c) - GetBValue(background));
+    };
+    COLORREF found = CLR_INVALID;
+    int farthest = 0;
     for (int x = r.right / 100 * 8 + 2; x < r.right / 100 * 40; ++x)
       for (int y = r.top + 2; y < r.bottom - 1; ++y) {
         COLORREF p = t::client_pixel(list, x, y);
-        if (p != background) return p;
+        if (distance(p) > farthest) {
+          farthest = distance(p);
+          found = p;
+        }
       }
-    return CLR_INVALID;
+    return found;
   };
   run({[&] {
     HWND list = session()->messageList;

@@ -1,5 +1,8 @@
 // The composer link seen from the keys: F4, F2 and F9 write the request into section "M"
 // and call the composer library; the four failures of a composer.
+#include <cstdio>
+#include <filesystem>
+
 #include "support/centre/centre_fixture.h"
 
 namespace t = platform::testing;
@@ -100,6 +103,50 @@ TEST_F(Composer, FailingComposers) {
     }
     EXPECT_EQ(composer_log(), row.log) << row.kind;
   }
+}
+
+// A folder whose name holds a line break: the request still is section "M" and nothing
+// else, the path cut at the break, and no line of the name becomes a key or a section.
+TEST_F(Composer, AFolderNameWithALineBreakPlantsNoLines) {
+  use_composer("recording");
+  std::filesystem::remove_all(mail);
+  for (const char* name : {"x\n[XR]", "x\r\nR=planted", "x\rL=7"}) {
+    std::filesystem::remove_all(mail);
+    message(name, "00000001", "From: a@b\r\nSubject: Treffen\r\nStatus: Read\r\n\r\nText\r\n");
+    for (UINT key : {VK_F2, VK_F9}) {
+      std::remove(dir.file("xr.ini").c_str());
+      run({[&] { t::press(key); }});
+      std::string bytes = xrtest::read_file(dir.file("xr.ini"));
+      std::string request = bytes.substr(bytes.find("[M]"));
+      request = request.substr(0, request.find("[XR]"));
+      const bool reply = key == VK_F9;
+      EXPECT_EQ(request, std::string("[M]\r\nA=") + (reply ? "a@b" : "") + "\r\nG=\r\nS=" +
+                             (reply ? "Re: Treffen" : "Fwd: Treffen") + "\r\nF=" + mail + "x\r\nR=" +
+                             (reply ? "\"> \"" : "") + "\r\nL=0\r\n")
+          << name << ", key " << key;
+      size_t sections = 0;
+      for (size_t at = bytes.find('['); at != std::string::npos; at = bytes.find('[', at + 1)) ++sections;
+      EXPECT_EQ(sections, 2u) << name << ": " << bytes;
+      EXPECT_EQ(bytes.find("planted"), std::string::npos) << name;
+    }
+  }
+}
+
+// Requests one after the other rewrite the same keys: each keeps exactly key=value, so
+// no blanks gather in a value read by a reader that does not trim them.
+TEST_F(Composer, AChainOfRequestsLeavesExactlyKeyEqualsValue) {
+  use_composer("recording");
+  message("eingang", "00000002", "From: b@c\r\nStatus: Read\r\n\r\nohne Betreff\r\n");
+  message("eingang", "00000003", "From: c@d\r\nStatus: Read\r\n\r\nauch ohne\r\n");
+  message("eingang", "00000004", "From: d@e\r\nSubject: real\r\nStatus: Read\r\n\r\nmit\r\n");
+  profile("xr.ini", "[M]\r\n S = old \t \r\n A = x@y \r\nL=5\r\n");
+  auto select = [this](int index) { return [this, index] { SendMessageA(session()->messageList, LB_SETCURSEL, index, 0); }; };
+  run({select(1), [] { t::press(VK_F9); }, select(2), [] { t::press(VK_F9); }, select(3), [] { t::press(VK_F9); }});
+  std::string bytes = xrtest::read_file(dir.file("xr.ini"));
+  std::string request = bytes.substr(0, bytes.find("[XR]"));
+  EXPECT_EQ(request, "[M]\r\nS=Re: real\r\nA=d@e\r\nL=0\r\nG=\r\nF=" + message_path("eingang", "00000004") +
+                         "\r\nR=\"> \"\r\n");
+  EXPECT_EQ(m("S"), "Re: real");
 }
 
 }  // namespace

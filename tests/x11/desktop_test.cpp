@@ -1,9 +1,11 @@
-// The message centre on a desktop, as a person uses it every day: under openbox, the
-// window manager from Debian, and on a server without a manager. Keys reach it from the
-// start without a click and again after another program had the keyboard; the host's
-// window is never shown and never takes the focus; xr-host ends as its window goes.
+// The message centre on a desktop, as a person uses it every day: under the window
+// managers from Debian (openbox, fluxbox, icewm, xfwm4) and on a server without a manager.
+// Keys reach it from the start without a click and again after another program had the
+// keyboard; the host's window is never shown and never takes the focus; xr-host ends as
+// its window goes.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host_fixture.h"
@@ -11,20 +13,21 @@
 namespace xrtest::x11 {
 namespace {
 
-enum class Manager { none, openbox };
+// No manager, or one of them.
+using Manager = std::optional<Wm>;
 
 class OnDesktop : public MessageCentreOnX11, public ::testing::WithParamInterface<Manager> {
  protected:
   void SetUp() override {
     MessageCentreOnX11::SetUp();
     if (IsSkipped()) return;
-    if (GetParam() == Manager::openbox) {
-      wm_ = std::make_unique<Openbox>();
-      ASSERT_TRUE(wm_->running()) << "openbox did not start (scripts/deps installs it)";
+    if (managed()) {
+      wm_ = std::make_unique<DesktopManager>(*GetParam());
+      ASSERT_TRUE(wm_->running()) << wm_name(*GetParam()) << " did not start (scripts/deps installs it)";
     }
   }
 
-  bool managed() const { return GetParam() == Manager::openbox; }
+  bool managed() const { return GetParam().has_value(); }
 
   // Another client takes the keyboard: through the manager as a pager asks, or directly.
   void focus_other(unsigned long id) {
@@ -44,8 +47,16 @@ class OnDesktop : public MessageCentreOnX11, public ::testing::WithParamInterfac
     return run("xdotool key Return").status == 0;
   }
 
-  std::unique_ptr<Openbox> wm_;
+  std::unique_ptr<DesktopManager> wm_;
 };
+
+// What the user waits for after closing depends on the disk, not on the manager: measured
+// without one and under one.
+class ClosingOnDesktop : public OnDesktop {};
+
+std::string manager_label(const ::testing::TestParamInfo<Manager>& info) {
+  return info.param ? wm_name(*info.param) : "NoManager";
+}
 
 TEST_P(OnDesktop, KeysReachTheMessageCentreWithoutAClick) {
   std::string pristine = demo_copy("pristine"), once = demo_copy("once"), twice = demo_copy("twice");
@@ -101,7 +112,7 @@ TEST_P(OnDesktop, KeysReachTheMessageCentreWithoutAClick) {
 // ended when the window leaves the screen. Once with the disk as it is, once with every
 // flush of a file taking 40 ms (strace delays them), as on a slow or busy disk; closing
 // saves eight values, and flushing for each of them held xr-host for 16 flushes.
-TEST_P(OnDesktop, XrHostEndsWithin100MsOfItsWindowGoing) {
+TEST_P(ClosingOnDesktop, XrHostEndsWithin100MsOfItsWindowGoing) {
   constexpr long kFlush = 40;
   for (bool slow_disk : {false, true}) {
     if (slow_disk && run("strace -f -qq -o /dev/null true").status != 0)
@@ -137,10 +148,12 @@ TEST_P(OnDesktop, XrHostEndsWithin100MsOfItsWindowGoing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, OnDesktop, ::testing::Values(Manager::none, Manager::openbox),
-                         [](const ::testing::TestParamInfo<Manager>& info) {
-                           return std::string(info.param == Manager::openbox ? "Openbox" : "NoManager");
-                         });
+INSTANTIATE_TEST_SUITE_P(Managers, OnDesktop,
+                         ::testing::Values(Manager{}, Manager{Wm::openbox}, Manager{Wm::xfwm4}, Manager{Wm::fluxbox},
+                                           Manager{Wm::icewm}),
+                         manager_label);
+INSTANTIATE_TEST_SUITE_P(Managers, ClosingOnDesktop, ::testing::Values(Manager{}, Manager{Wm::openbox}),
+                         manager_label);
 
 }  // namespace
 }  // namespace xrtest::x11

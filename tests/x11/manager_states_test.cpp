@@ -1,12 +1,11 @@
 // Under openbox: what the window manager does to a window - maximising, restoring,
 // minimising, bringing it back - the window hears of and shows as its own doing (WM_SIZE
 // codes, IsZoomed, IsIconic, the placement); a window the layer maximises comes back to
-// its normal rectangle; and the message centre closed maximised opens maximised again.
-#include <functional>
+// its normal rectangle. The message centre under every manager: managers_test.cpp.
 #include <memory>
 #include <string>
 
-#include "host_fixture.h"
+#include "x11_harness.h"
 
 namespace xrtest::x11 {
 namespace {
@@ -115,71 +114,6 @@ TEST_F(ManagerStates, AWindowTheLayerMaximisedComesBackToItsNormalRectangle) {
   })) << "the manager restored it to " << window_info(id).width << " x " << window_info(id).height;
   GetWindowRect(h, &r);
   EXPECT_TRUE(same(r, normal)) << text(r);
-}
-
-// ---------------------------------------------------------------- the message centre
-
-class CentreUnderOpenbox : public MessageCentreOnX11 {
- protected:
-  void SetUp() override {
-    MessageCentreOnX11::SetUp();
-    if (IsSkipped()) return;
-    wm_ = std::make_unique<Openbox>();
-    ASSERT_TRUE(wm_->running()) << "openbox did not start (scripts/deps installs it)";
-  }
-
-  // Runs `during` while the message centre is open on `base`, then closes it with Alt+x.
-  void session(const std::string& base, const std::function<void(unsigned long)>& during) {
-    std::string out = dir_.file("out.txt"), err = dir_.file("err.txt");
-    Process run_host(environment() + host_ + " --base " + base, out, err);
-    unsigned long main = find_window("Depeschenhaus", 15000);
-    ASSERT_NE(main, 0u) << read_file(err);
-    ASSERT_TRUE(pump_until([&] { return focused_window() == main; }, 10000));
-    during(main);
-    run("xdotool key alt+x");
-    EXPECT_EQ(run_host.wait(15000), 0) << read_file(err);
-  }
-
-  static std::string setting(const std::string& base, const std::string& key) {
-    std::string ini = read_file(base + "/xr.ini");
-    size_t at = ini.find("\n" + key + "=");
-    if (at == std::string::npos) return "";
-    size_t start = at + key.size() + 2;
-    return ini.substr(start, ini.find_first_of("\r\n", start) - start);
-  }
-
-  std::unique_ptr<Openbox> wm_;
-};
-
-TEST_F(CentreUnderOpenbox, ClosedMaximisedItOpensMaximisedAndRestoresToTheNormalSize) {
-  std::string base = demo_copy("x11");
-  // The first opening's normal rectangle is (20, 20) - (500, 400): 472 x 353 without the
-  // frame and the caption.
-  session(base, [&](unsigned long main) {
-    ASSERT_EQ(window_info(main).width, 472);
-    ASSERT_EQ(run("wmctrl -i -r " + hex(main) + " -b add,maximized_vert,maximized_horz").status, 0);
-    ASSERT_TRUE(pump_until([&] { return window_info(main).width > 900; }));
-  });
-  EXPECT_EQ(setting(base, "S"), "3");
-  for (const char* key : {"T", "L"}) EXPECT_EQ(setting(base, key), "20") << key;
-  EXPECT_EQ(setting(base, "B"), "400");
-  EXPECT_EQ(setting(base, "R"), "500");
-
-  session(base, [&](unsigned long main) {
-    EXPECT_TRUE(pump_until([&] { return window_info(main).width > 900; })) << "it opens maximised";
-    EXPECT_NE(property(main, "_NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED_HORZ"), std::string::npos);
-    ASSERT_EQ(run("wmctrl -i -r " + hex(main) + " -b remove,maximized_vert,maximized_horz").status, 0);
-    EXPECT_TRUE(pump_until([&] {
-      WindowInfo info = window_info(main);
-      return info.width == 472 && info.height == 353;
-    })) << "restoring gives the normal size: " << window_info(main).width << " x " << window_info(main).height;
-    WindowInfo info = window_info(main);
-    EXPECT_EQ(info.x, 20 + 4);
-    EXPECT_EQ(info.y, 20 + 23);
-  });
-  EXPECT_EQ(setting(base, "S"), "1");
-  EXPECT_EQ(setting(base, "B"), "400");
-  EXPECT_EQ(setting(base, "R"), "500");
 }
 
 }  // namespace

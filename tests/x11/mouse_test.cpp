@@ -1,11 +1,13 @@
 // The pointer through the X server: buttons (X's middle and right swapped into the
 // layer's numbering), the wheel, motion, double clicks timed by the server, the capture,
-// which brings clicks outside every window of ours, and the cursors shown.
+// which brings presses outside every window of ours and hands the clicks on, and the
+// cursors shown.
 #include <X11/cursorfont.h>
 
 #include <string>
 #include <vector>
 
+#include "support/fixtures.h"
 #include "x11_harness.h"
 
 namespace xrtest::x11 {
@@ -122,26 +124,41 @@ TEST_F(Mouse, QuickClicksAreADoubleClickSlowOnesAreNot) {
   }
 }
 
-TEST_F(Mouse, TheCaptureBringsClicksOutsideOurWindows) {
-  ForeignWindow other(700, 500, 120, 100);
-  ASSERT_NE(other.id(), 0u);
+// A press outside our windows reaches the window holding the capture (an open drop-down
+// list closes on it) and then goes on to the window under the pointer, whose click it
+// is, as a click beside an open menu is.
+TEST_F(Mouse, TheCaptureBringsPressesOutsideOurWindowsAndHandsTheClicksOn) {
+  TempDir dir;
+  std::string said = dir.file("xev.txt");
+  Process other("xev -geometry 120x100+700+500 -name click-probe -event button", said, "/dev/null");
+  unsigned long other_id = find_window("click-probe");
+  ASSERT_NE(other_id, 0u);
+  ASSERT_TRUE(pump_until([&] { return window_info(other_id).viewable; }));
   ASSERT_EQ(run(at(POINT{30, 30})).status, 0);
   pump_for(30);
   SetCapture(h_);
   pump_for(20);
   Recorder::clear();
-  // On the other client's window, then on the bare desktop.
-  ASSERT_EQ(run("xdotool mousemove --sync 760 550 click 1 mousemove --sync 950 50 click 3").status, 0);
-  std::vector<Recorded> got = wait_for(WM_RBUTTONUP);
+  // On the other client's window, then on the bare desktop. The server holds the pointer
+  // from a press until our queue has seen it, so the clicks are typed beside the pumping.
+  Process clicks("xdotool mousemove --sync 760 550 click 1 mousemove --sync 950 50 click 3", "/dev/null",
+                 "/dev/null");
+  std::vector<Recorded> got = wait_for(WM_RBUTTONDOWN);
+  EXPECT_EQ(clicks.wait(10000), 0);
   POINT origin{0, 0};
   ClientToScreen(h_, &origin);
-  ASSERT_EQ(got.size(), 4u) << Recorder::names(Recorder::messages());
+  ASSERT_EQ(got.size(), 2u) << Recorder::names(Recorder::messages());
   EXPECT_EQ(got[0].msg, static_cast<UINT>(WM_LBUTTONDOWN));
   EXPECT_EQ(got[0].hwnd, h_);
   EXPECT_EQ(static_cast<short>(LOWORD(got[0].lp)), 760 - origin.x);
   EXPECT_EQ(static_cast<short>(HIWORD(got[0].lp)), 550 - origin.y);
-  EXPECT_EQ(got[2].msg, static_cast<UINT>(WM_RBUTTONDOWN));
-  EXPECT_EQ(static_cast<short>(LOWORD(got[2].lp)), 950 - origin.x);
+  EXPECT_EQ(got[1].msg, static_cast<UINT>(WM_RBUTTONDOWN));
+  EXPECT_EQ(static_cast<short>(LOWORD(got[1].lp)), 950 - origin.x);
+  EXPECT_TRUE(pump_until([&] {
+    std::string events = read_file(said);
+    return events.find("ButtonPress") != std::string::npos && events.find("ButtonRelease") != std::string::npos;
+  })) << "the other client did not get the click:\n" << read_file(said);
+  EXPECT_EQ(GetCapture(), h_) << "the window keeps the capture until it lets it go";
 
   ReleaseCapture();
   pump_for(20);

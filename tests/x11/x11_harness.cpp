@@ -20,7 +20,7 @@
 
 #include "display/display.h"
 #include "support/fixtures.h"
-#include "user/window.h"
+#include "user/paint.h"
 
 namespace xrtest::x11 {
 namespace {
@@ -329,38 +329,76 @@ void WindowManager::close(unsigned long client) {
   EXPECT_EQ(run(std::string(XR_BIN_DIR "/x11_probe close ") + hex(client)).status, 0);
 }
 
-Openbox::Openbox() {
-  if (run("command -v openbox").status != 0) return;
-  // A settings folder of its own, so that a user's openbox settings never reach the tests.
-  char folder[] = "/tmp/xr-openbox-XXXXXX";
+namespace {
+
+struct WmProgram {
+  const char* name;     // as wmctrl -m names it
+  const char* program;  // to find out whether it is installed
+  const char* command;  // run with HOME and the settings folders at $XR_WM_HOME
+};
+
+const WmProgram& program_of(Wm wm) {
+  // xfwm4 keeps its settings behind a message bus: one of its own, torn down with it; its
+  // accessibility bridge is not wanted there. Its settings service is started (by asking
+  // it once) before xfwm4: settings that arrive after xfwm4 has drawn its first frames
+  // make it load its theme again, and on a busy machine it then at times ends with an
+  // X error of its own.
+  static const WmProgram programs[] = {
+      {"Openbox", "openbox", "exec openbox --sm-disable"},
+      {"Fluxbox", "fluxbox", "exec fluxbox"},
+      {"IceWM", "icewm", "exec icewm"},
+      {"Xfwm4", "xfwm4",
+       "NO_AT_BRIDGE=1 GTK_A11Y=none exec dbus-run-session -- sh -c 'xfconf-query -c xfwm4 -l >/dev/null 2>&1; "
+       "exec xfwm4 --compositor=off --sm-client-disable'"},
+  };
+  return programs[static_cast<int>(wm)];
+}
+
+// A window of another client is managed: the manager is ready, not just named on the root.
+bool manages_a_window() {
+  static int serial = 0;
+  std::string title = "wm-ready-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+  int probe = spawn({"/bin/sh", "-c", "exec xlogo -geometry 10x10+0+0 -title " + title + " 2>/dev/null"}, nullptr,
+                    nullptr);
+  bool managed =
+      pump_until([&] { return run("wmctrl -l 2>/dev/null | grep -q ' " + title + "$'").status == 0; }, 500);
+  stop(probe);
+  return managed;
+}
+
+void stop_group(int pid) {
+  if (pid <= 0) return;
+  kill(-pid, SIGTERM);
+  stop(pid);
+  kill(-pid, SIGKILL);  // what the bus started
+}
+
+}  // namespace
+
+const char* wm_name(Wm wm) { return program_of(wm).name; }
+
+DesktopManager::DesktopManager(Wm wm) : wm_(wm) {
+  const WmProgram& p = program_of(wm);
+  if (run(std::string("command -v ") + p.program).status != 0) return;
+  // Settings folders of its own, so that a user's settings never reach the tests.
+  char folder[] = "/tmp/xr-wm-XXXXXX";
   if (!mkdtemp(folder)) return;
   home_ = folder;
-  // Its notes about menus a desktop would have go nowhere.
-  pid_ = spawn({"/bin/sh", "-c", "exec env XDG_CONFIG_HOME='" + home_ + "' XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable >/dev/null 2>&1"},
-               nullptr, nullptr);
+  // Its notes about menus and themes a desktop would have go nowhere.
+  std::string env = "HOME='" + home_ + "' XDG_CONFIG_HOME='" + home_ + "/.config' XDG_CONFIG_DIRS=/etc/xdg ";
+  pid_ = spawn({"setsid", "/bin/sh", "-c", "export " + env + "; " + p.command + " >/dev/null 2>&1"}, nullptr, nullptr);
   // It names itself on the root window before it manages windows; a window mapped in
   // between stays unmapped. Ready is when a window of another client is managed.
-  bool ready = pump_until([] { return run("wmctrl -m 2>/dev/null | grep -q Openbox").status == 0; }, 10000) &&
-               pump_until(
-                   [] {
-                     static int serial = 0;
-                     std::string title = "openbox-ready-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-                     int probe = spawn({"/bin/sh", "-c", "exec xlogo -geometry 10x10+0+0 -title " + title + " 2>/dev/null"},
-                                       nullptr, nullptr);
-                     bool managed = pump_until(
-                         [&] { return run("wmctrl -l 2>/dev/null | grep -q ' " + title + "$'").status == 0; }, 500);
-                     stop(probe);
-                     return managed;
-                   },
-                   15000);
+  std::string named = std::string("wmctrl -m 2>/dev/null | grep -q 'Name: ") + p.name + "'";
+  bool ready = pump_until([&] { return run(named).status == 0; }, 10000) && pump_until(manages_a_window, 15000);
   if (!ready) {
-    stop(pid_);
+    stop_group(pid_);
     pid_ = -1;
   }
 }
 
-Openbox::~Openbox() {
-  stop(pid_);
+DesktopManager::~DesktopManager() {
+  stop_group(pid_);
   // The manager's check window goes with it; tests after this one see a bare server.
   pump_until([] { return run("wmctrl -m >/dev/null 2>&1").status != 0; }, 5000);
   if (!home_.empty()) run("rm -rf '" + home_ + "'");

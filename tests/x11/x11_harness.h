@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,19 +104,31 @@ class WindowManager {
   int commands_ = -1;  // the manager's stdin
 };
 
-// Openbox, the window manager from Debian, with its packaged settings, running while the
-// object lives; running() is false when it is not installed (scripts/deps installs it).
-class Openbox {
+// Window managers from Debian, as people use them, each with its packaged settings.
+enum class Wm { openbox, fluxbox, icewm, xfwm4 };
+const char* wm_name(Wm wm);  // "Openbox", as a test's name may carry it
+inline void PrintTo(Wm wm, std::ostream* os) { *os << wm_name(wm); }
+
+// One of them, running while the object lives, with settings folders of its own; running()
+// is false when it is not installed (scripts/deps installs them) or did not come up.
+class DesktopManager {
  public:
-  Openbox();
-  ~Openbox();
-  Openbox(const Openbox&) = delete;
-  Openbox& operator=(const Openbox&) = delete;
+  explicit DesktopManager(Wm wm);
+  ~DesktopManager();
+  DesktopManager(const DesktopManager&) = delete;
+  DesktopManager& operator=(const DesktopManager&) = delete;
   bool running() const { return pid_ > 0; }
+  Wm wm() const { return wm_; }
 
  private:
-  int pid_ = -1;
+  Wm wm_;
+  int pid_ = -1;  // leads a process group: xfwm4 runs with a message bus of its own
   std::string home_;
+};
+
+class Openbox : public DesktopManager {
+ public:
+  Openbox() : DesktopManager(Wm::openbox) {}
 };
 
 // ---- the fixture

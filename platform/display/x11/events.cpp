@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
+#include "display/input_event.h"
 #include "display/x11/x11_display.h"
-#include "user/input.h"
 
 namespace platform::x11 {
 namespace {
@@ -76,6 +76,7 @@ void X11Display::handle(XEvent& e) {
     case SelectionNotify: selections_->handle(e); break;
     case MappingNotify:
       if (e.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&e.xmapping);
+      if (e.xmapping.request == MappingModifier) keyboard_.modifiers_changed();
       break;
     default: break;
   }
@@ -88,8 +89,15 @@ void X11Display::forget_vanished() {
 
 // ---------------------------------------------------------------- keyboard and mouse
 
+// An event's modifier state is the server's: a modifier it shows released is released,
+// also when its release went to a window manager's grab.
+void X11Display::follow_modifiers(unsigned state) {
+  for (const input::Event& up : keyboard_.follow_modifiers(c_->dpy(), state)) input::push(up);
+}
+
 void X11Display::on_key(XKeyEvent& e) {
   c_->last_time = e.time;
+  follow_modifiers(e.state);
   input::Event key;
   Composed composed;
   bool by_method = e.type == KeyPress && input_method_->lookup(e, &composed.symbol, &composed.text);
@@ -100,7 +108,11 @@ void X11Display::on_button(const XButtonEvent& e) {
   // A click is hit-tested on the layer's rectangles: moves before it must be known first.
   settle_states();
   c_->last_time = e.time;
+  follow_modifiers(e.state);
   bool press = e.type == ButtonPress;
+  // Handed on to another program: the layer still hears of a press, so that an open
+  // drop-down list closes, but a wheel step scrolls only what is under the pointer.
+  if (pass_on_press(e) && (e.button == Button4 || e.button == Button5)) return;
   input::Event b;
   b.pt = to_layer(e.x_root, e.y_root);
   b.time = static_cast<DWORD>(e.time);
@@ -166,6 +178,7 @@ void X11Display::on_configure(const XConfigureEvent& e) {
     return;
   }
   if (g == w->geometry) return;
+  if (!w->moved) w->batch_start = w->geometry;
   w->geometry = g;
   w->requested.clear();
   w->moved = true;

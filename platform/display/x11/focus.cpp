@@ -5,8 +5,8 @@
 // with WM_TAKE_FOCUS; both are answered.
 #include <algorithm>
 
+#include "display/input_event.h"
 #include "display/x11/x11_display.h"
-#include "user/input.h"
 
 namespace platform::x11 {
 namespace {
@@ -31,11 +31,17 @@ void push_focus(input::Event::Kind kind, HWND hwnd) {
 
 }  // namespace
 
+// Every focus-in of ours reads the held keys again, also the one at the end of a window
+// manager's keyboard grab: the releases of keys let go during the grab (the Alt of an
+// Alt+Tab) went to the manager, and the focus-in while it still held the keyboard came
+// too early to see them.
 void X11Display::on_focus_in(const XFocusChangeEvent& e) {
   NativeWindow* w = find(e.window);
-  if (!w || !real_focus_change(e)) return;
+  if (!w || e.detail == NotifyPointer) return;
+  resync_keys_ = true;
+  if (!real_focus_change(e)) return;
   focus_ = w->id;
-  focus_moved_ = resync_keys_ = true;
+  focus_moved_ = true;
 }
 
 void X11Display::on_focus_out(const XFocusChangeEvent& e) {
@@ -60,6 +66,8 @@ void X11Display::settle_focus() {
   if (focus_moved_) settle_activation();
   focus_moved_ = false;
   // After the activation, so that the releases of keys let go elsewhere reach the focus.
+  // Only while ours has the focus: a focus that left in the same batch reads them when
+  // it comes back.
   if (resync_keys_ && focus_)
     for (const input::Event& k : keyboard_.resync(c_->dpy())) input::push(k);
   resync_keys_ = false;

@@ -12,7 +12,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 
-#include "gdi/codepage.h"
+#include "core/codepage.h"
 
 namespace platform::x11 {
 namespace {
@@ -199,7 +199,7 @@ char32_t symbol_char(KeySym s) {
 BYTE to_cp1252(char32_t u) {
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<BYTE>(u);
   for (unsigned b = 0x80; b < 0xA0; ++b)
-    if (gdi::cp1252_to_unicode(static_cast<BYTE>(b)) == u) return static_cast<BYTE>(b);
+    if (cp1252_to_unicode(static_cast<BYTE>(b)) == u) return static_cast<BYTE>(b);
   return 0;
 }
 
@@ -271,6 +271,16 @@ bool Keyboard::translate(XKeyEvent& key, input::Event* out, const Composed* comp
   return true;
 }
 
+input::Event Keyboard::release_of(unsigned keycode, const Down& d) {
+  input::Event up;
+  up.kind = input::Event::key_up;
+  up.vk = d.vk;
+  up.extended = d.extended;
+  up.scan = keycode >= 8 ? (keycode - 8) & 0xFF : 0;
+  up.has_char = true;
+  return up;
+}
+
 std::vector<input::Event> Keyboard::resync(::Display* dpy) {
   std::vector<input::Event> out;
   char keys[32] = {};
@@ -281,13 +291,7 @@ std::vector<input::Event> Keyboard::resync(::Display* dpy) {
       ++it;
       continue;
     }
-    input::Event up;
-    up.kind = input::Event::key_up;
-    up.vk = it->second.vk;
-    up.extended = it->second.extended;
-    up.scan = code >= 8 ? (code - 8) & 0xFF : 0;
-    up.has_char = true;
-    out.push_back(up);
+    out.push_back(release_of(code, it->second));
     it = down_.erase(it);
   }
   XkbStateRec state{};
@@ -303,6 +307,37 @@ std::vector<input::Event> Keyboard::resync(::Display* dpy) {
       out.push_back(press);
       caps_ = locked;
     }
+  }
+  return out;
+}
+
+unsigned Keyboard::modifier_of(::Display* dpy, unsigned keycode) {
+  if (!modifier_map_read_) {
+    modifier_bits_.clear();
+    if (XModifierKeymap* map = XGetModifierMapping(dpy)) {
+      for (int mod = 0; mod < 8; ++mod)
+        for (int i = 0; i < map->max_keypermod; ++i)
+          if (KeyCode code = map->modifiermap[mod * map->max_keypermod + i]) modifier_bits_[code] |= 1u << mod;
+      XFreeModifiermap(map);
+    }
+    modifier_map_read_ = true;
+  }
+  auto it = modifier_bits_.find(keycode);
+  return it == modifier_bits_.end() ? 0 : it->second;
+}
+
+// Caps Lock and Num Lock are left to resync: their bits are the locks' state, not the
+// keys' being held.
+std::vector<input::Event> Keyboard::follow_modifiers(::Display* dpy, unsigned state) {
+  std::vector<input::Event> out;
+  for (auto it = down_.begin(); it != down_.end();) {
+    unsigned bits = it->second.vk == VK_CAPITAL || it->second.vk == VK_NUMLOCK ? 0 : modifier_of(dpy, it->first);
+    if (!bits || (state & bits)) {
+      ++it;
+      continue;
+    }
+    out.push_back(release_of(it->first, it->second));
+    it = down_.erase(it);
   }
   return out;
 }

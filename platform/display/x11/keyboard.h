@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "user/input.h"
+#include "display/input_event.h"
 
 namespace platform::x11 {
 
@@ -31,14 +31,26 @@ class Keyboard {
   // Releases for the keys the server no longer sees held (let go while another client
   // had the keyboard), and a Caps Lock press when the lock changed meanwhile.
   std::vector<input::Event> resync(::Display* dpy);
+  // Releases for the held modifier keys whose modifier the server reports clear in the
+  // state of an input event (`state` as the event has it, before the event's own key):
+  // their release went to a client that held a grab, and no focus change told of it.
+  std::vector<input::Event> follow_modifiers(::Display* dpy, unsigned state);
+  // The server's modifier map changed (MappingNotify).
+  void modifiers_changed() { modifier_map_read_ = false; }
 
  private:
   struct Down {
     UINT vk;
     bool extended;
   };
+  // The modifier bit a keycode sets (ShiftMask ... Mod5Mask), 0 for other keys.
+  unsigned modifier_of(::Display* dpy, unsigned keycode);
+  static input::Event release_of(unsigned keycode, const Down& d);
+
   std::map<unsigned, Down> down_;  // by keycode
   bool caps_ = false;              // the Caps Lock toggle as the layer counts it
+  std::map<unsigned, unsigned> modifier_bits_;  // by keycode, from the server's modifier map
+  bool modifier_map_read_ = false;
 };
 
 }  // namespace platform::x11

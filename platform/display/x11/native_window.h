@@ -50,10 +50,17 @@ struct NativeWindow {
   int state = SW_SHOWNORMAL;   // the show state the layer and the window manager agree on
   DWORD asked_state_until = 0; // until then, reports that contradict our last request wait
   bool asked_state = false;
+  unsigned long asked_serial = 0;  // the request's; state changes the server reports
+  bool answered = false;           // with this serial or later came after it
   bool state_changed = false;  // a property of the state changed in this batch of events
   bool moved = false;          // a move in this batch of events, not yet told to the layer
   ::Window parent = 0;         // the window manager's frame, or the root
   Geometry geometry;           // the X window's as far as we know
+  Geometry batch_start;        // ... before the moves of this batch of events
+  Geometry before_moves;       // ... before the manager's latest run of moves of a normal window
+  bool before_moves_normal = false;  // ... which began at a normal rectangle
+  DWORD last_move = 0;         // GetTickCount() of that run's latest move
+  DWORD last_change = 0;       // GetTickCount() of the latest change of state
   RECT normal{};               // the layer's restored rectangle
   std::deque<Geometry> requested;  // our moves the server has not reported back yet
   RECT exposed{};              // gathered until the last Expose event of a series
@@ -81,5 +88,8 @@ void set_maximized(Connection& c, NativeWindow& w, bool maximized);
 // The state the window manager gives the window: SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or
 // SW_SHOWNORMAL (WM_STATE and _NET_WM_STATE).
 int managed_state(Connection& c, ::Window w);
+// Whether the window manager holds the window maximised in one direction or both
+// (_NET_WM_STATE_MAXIMIZED_VERT, _HORZ).
+int maximised_parts(Connection& c, ::Window w);
 
 }  // namespace platform::x11

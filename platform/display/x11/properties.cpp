@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/x11/native_window.h"
-#include "gdi/codepage.h"
+#include "core/codepage.h"
 
 namespace platform::x11 {
 namespace {
@@ -62,7 +62,7 @@ RECT layer_rect(const Geometry& g, const Margins& m, const Scale& s) {
 
 void set_names(Connection& c, ::Window w, std::string_view cp1252_title) {
   const Atoms& a = c.atoms();
-  std::string utf8 = gdi::cp1252_to_utf8(cp1252_title);
+  std::string utf8 = cp1252_to_utf8(cp1252_title);
   set_text(c, w, a.net_wm_name, a.utf8_string, utf8);
   set_text(c, w, a.net_wm_icon_name, a.utf8_string, utf8);
   // Old readers of WM_NAME expect Latin-1 text of type STRING.
@@ -202,6 +202,13 @@ std::vector<long> property_values(Connection& c, ::Window w, Atom property, Atom
 }
 
 }  // namespace
+
+int maximised_parts(Connection& c, ::Window w) {
+  const Atoms& a = c.atoms();
+  std::vector<long> net = property_values(c, w, a.net_wm_state, XA_ATOM);
+  auto has = [&](Atom atom) { return std::find(net.begin(), net.end(), static_cast<long>(atom)) != net.end(); };
+  return (has(a.net_wm_state_maximized_vert) ? 1 : 0) | (has(a.net_wm_state_maximized_horz) ? 2 : 0);
+}
 
 int managed_state(Connection& c, ::Window w) {
   const Atoms& a = c.atoms();

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "user/clipboard_text.h"
+#include "core/clipboard_text.h"
 
 namespace platform::x11 {
 namespace {
@@ -122,10 +122,10 @@ bool Selections::convert(const Offer& offer, Atom target, ::Window requestor, At
   std::string data;
   if (target == a.utf8_string || target == text_) {
     type = a.utf8_string;
-    data = user::clip::to_utf8_lf(*offer.text);
+    data = clip::to_utf8_lf(*offer.text);
   } else if (target == XA_STRING) {
     type = XA_STRING;
-    data = user::clip::to_latin1_lf(*offer.text);
+    data = clip::to_latin1_lf(*offer.text);
   } else {
     return false;
   }
@@ -259,7 +259,7 @@ std::optional<std::string> Selections::foreign(Selection which) {
       }
       bytes = all;
     }
-    return target == XA_STRING ? user::clip::from_latin1_lf(*bytes) : user::clip::from_utf8_lf(*bytes);
+    return target == XA_STRING ? clip::from_latin1_lf(*bytes) : clip::from_utf8_lf(*bytes);
   }
   return std::nullopt;
 }

@@ -35,7 +35,8 @@ X11Display::~X11Display() {
   hand_over_clipboard();
   selections_.reset();
   input_method_.reset();
-  if (grabbed_) XUngrabPointer(c_->dpy(), CurrentTime);
+  if (capture_ == Capture::buttons) XUngrabButton(c_->dpy(), AnyButton, AnyModifier, c_->root());
+  if (capture_ == Capture::pointer) XUngrabPointer(c_->dpy(), CurrentTime);
   for (auto& [hwnd, w] : windows_)
     if (!w->gone) XDestroyWindow(c_->dpy(), w->id);
   ids_.clear();
@@ -186,18 +187,43 @@ void X11Display::request_geometry(NativeWindow& w, const Geometry& g) {
 // ---------------------------------------------------------------- capture, cursor
 
 // While a control holds the capture, every click reaches us, also those outside our
-// windows: that is how open drop-down lists and menus notice a click elsewhere.
+// windows: that is how open drop-down lists notice a click elsewhere. The clicks come
+// through a passive grab of the buttons on the root window, which is active only while a
+// button is down: a click on another program's window is then handed on to it (and to
+// the window manager, which activates it), as a click beside an open menu is, and a
+// manager's key binding (Alt+Tab) may grab the pointer meanwhile. Where another client
+// holds a grab of the buttons on the root window, the pointer is grabbed instead, and
+// such a click ends at the drop-down list.
 void X11Display::set_capture(HWND top, bool on) {
+  ::Display* d = c_->dpy();
   if (!on) {
-    if (grabbed_) XUngrabPointer(c_->dpy(), CurrentTime);
-    grabbed_ = false;
+    if (capture_ == Capture::buttons) XUngrabButton(d, AnyButton, AnyModifier, c_->root());
+    if (capture_ == Capture::pointer) XUngrabPointer(d, CurrentTime);
+    capture_ = Capture::none;
     return;
   }
   NativeWindow* w = find(top);
-  if (!w || w->gone || !w->mapped) return;
+  if (!w || w->gone || !w->mapped || capture_ == Capture::buttons) return;
   unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-  grabbed_ = XGrabPointer(c_->dpy(), w->id, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
-             GrabSuccess;
+  if (capture_ == Capture::none && c_->accepted([&] {
+        XGrabButton(d, AnyButton, AnyModifier, c_->root(), True, mask, GrabModeSync, GrabModeAsync, None, None);
+      })) {
+    capture_ = Capture::buttons;
+    return;
+  }
+  capture_ = XGrabPointer(d, w->id, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess
+                 ? Capture::pointer
+                 : Capture::none;
+}
+
+// A press that the grab of the buttons froze: one outside our windows goes on to the
+// window under the pointer; one on ours is ours until the buttons are up.
+bool X11Display::pass_on_press(const XButtonEvent& e) {
+  if (capture_ != Capture::buttons || e.type != ButtonPress) return false;
+  bool elsewhere = e.window == c_->root() || !find(e.window);
+  XAllowEvents(c_->dpy(), elsewhere ? ReplayPointer : AsyncPointer, CurrentTime);
+  XFlush(c_->dpy());
+  return elsewhere;
 }
 
 void X11Display::set_cursor(HCURSOR cursor) {
@@ -253,15 +279,24 @@ void X11Display::fill_beyond_surface(NativeWindow& w) {
 bool X11Display::wait_input(int timeout_ms) {
   ::Display* d = c_->dpy();
   if (!XPending(d)) {
+    // A state report that waited for our request's time to pass is looked at then.
+    int check = next_state_check();
+    if (check >= 0 && (timeout_ms < 0 || check < timeout_ms)) timeout_ms = check;
     pollfd p{ConnectionNumber(d), POLLIN, 0};
     if (poll(&p, 1, timeout_ms) < 0 && errno != EINTR) return false;
   }
-  if (XPending(d)) convert_pending();
+  if (XPending(d))
+    convert_pending();
+  else
+    settle_states();
   return true;
 }
 
 void X11Display::poll_input() {
-  if (XPending(c_->dpy())) convert_pending();
+  if (XPending(c_->dpy()))
+    convert_pending();
+  else if (next_state_check() == 1)  // a deferred state report whose wait is over
+    settle_states();
 }
 
 // ---------------------------------------------------------------- selections

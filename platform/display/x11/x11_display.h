@@ -63,6 +63,7 @@ class X11Display final : public Display {
   void convert_pending();
   void handle(XEvent& e);
   void on_key(XKeyEvent& e);
+  void follow_modifiers(unsigned state);
   void on_button(const XButtonEvent& e);
   void on_motion(const XMotionEvent& e);
   void on_configure(const XConfigureEvent& e);
@@ -82,7 +83,11 @@ class X11Display final : public Display {
   // ---- states.cpp
   void on_property(const XPropertyEvent& e);
   void settle_states();  // after a batch of events: states and moves of the window manager
+  int reported_state(NativeWindow& w, bool* partly);
+  bool waits_for_answer(const NativeWindow& w, bool partly, DWORD now) const;
+  void follow_moves(NativeWindow& w, input::Event& e, bool changed, DWORD now);
   void ask_for_state(NativeWindow& w, const Showing& how);
+  int next_state_check() const;  // milliseconds, -1: none
 
   std::unique_ptr<Connection> c_;
   GC gc_ = nullptr;
@@ -94,7 +99,10 @@ class X11Display final : public Display {
   Keyboard keyboard_;
   std::unique_ptr<InputMethod> input_method_;
   std::unique_ptr<Selections> selections_;
-  bool grabbed_ = false;
+  // How the clicks outside our windows reach a window holding the capture.
+  enum class Capture { none, buttons, pointer };
+  Capture capture_ = Capture::none;
+  bool pass_on_press(const XButtonEvent& e);  // x11_display.cpp
 
   // The keyboard focus (focus.cpp).
   struct FocusRequest {
@@ -105,7 +113,7 @@ class X11Display final : public Display {
   ::Window layer_active_ = 0;  // what the layer has active, as far as we told it or it asked
   std::deque<FocusRequest> focus_requests_;  // ours not yet answered, oldest first
   bool focus_moved_ = false;   // the server's focus changed in this batch of events
-  bool resync_keys_ = false;   // ... and came to us
+  bool resync_keys_ = false;   // ... and came to us, or a grab that held the keyboard ended
 };
 
 }  // namespace platform::x11

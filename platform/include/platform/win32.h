@@ -391,6 +391,7 @@ static_assert(offsetof(FILE_ID_EXTD_DIR_INFO, FileId) == 72 && offsetof(FILE_ID_
 
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
+#define DELETE 0x00010000u
 #define FILE_SHARE_READ 0x1
 #define FILE_SHARE_WRITE 0x2
 #define FILE_SHARE_DELETE 0x4
@@ -1183,6 +1184,9 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 DWORD WINAPI GetTickCount(void);
 void WINAPI GetSystemTimeAsFileTime(FILETIME* time);
 void WINAPI Sleep(DWORD milliseconds);
+// One line for whoever watches the program's debug output: here its standard error,
+// behind the program's name; a line end is added when the text has none.
+void WINAPI OutputDebugStringA(LPCSTR text);
 
 // Global memory, as clipboard data is handed over in it. A fixed block's handle is its
 // address; a moveable one's is not, and GlobalLock gives its address.

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "robust/oracles/summary_rules.h"
+
 namespace oracle {
 namespace {
 
@@ -26,6 +28,7 @@ bool LooksEmpty(std::string_view line) { return line.find_first_not_of('\n') == 
 }  // namespace
 
 std::optional<std::string> ExpectedMarkedFile(std::string_view original) {
+  if (original.empty() || ExpectedSummary(original).read) return std::nullopt;
   if (original.find('\r') == std::string_view::npos && original.find('\n') != std::string_view::npos)
     return std::nullopt;
   const std::string status = "Status: Read\r\n";
@@ -41,6 +44,10 @@ std::optional<std::string> ExpectedMarkedFile(std::string_view original) {
   }
   if (pending) out += status + "\r\n";
   return out;
+}
+
+bool ExpectedReadAfterMarking(std::string_view original) {
+  return ExpectedSummary(original).read || ExpectedMarkedFile(original).has_value();
 }
 
 }  // namespace oracle

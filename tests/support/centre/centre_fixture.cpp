@@ -1,6 +1,11 @@
 // The scenario fixture: the host's side of a session, played in the test's own process.
 #include "support/centre/centre_fixture.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -77,6 +82,30 @@ void CentreTest::use_composer(const std::string& kind) {
 }
 
 std::string CentreTest::composer_log() const { return read_file(dir.file("composer.log")); }
+
+int CentreTest::run_second_session(const std::string& keys) {
+  const std::string program = std::string(XR_BIN_DIR) + "/xr-host";
+  const std::string home = dir.folder("home"), data = dir.folder("data");
+  pid_t child = ::fork();
+  if (child == 0) {
+    int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, 1);
+    ::setenv("XR_DISPLAY", "headless", 1);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::execl(program.c_str(), program.c_str(), "--headless", "--base", dir.path().c_str(), "--keys", keys.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (int waited = 0; waited < 60000; waited += 10) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return -1;
+}
 
 void CentreTest::run(std::vector<std::function<void()>> steps) {
   auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());

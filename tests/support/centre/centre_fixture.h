@@ -26,6 +26,10 @@ class CentreTest : public ::testing::Test {
   std::string profile_value(const std::string& file, const char* section, const char* key);
   void use_composer(const std::string& kind);  // "recording", "no_gv", ...
   std::string composer_log() const;
+  // Runs the real xr-host of the build on this host directory, headless, with a key
+  // script: a second session beside the test's own, as another user of the store would
+  // start one. Its exit status, or -1 when it did not end within a minute.
+  int run_second_session(const std::string& keys);
 
   // Runs the message centre; each step runs when the loop is idle, after the last one the
   // centre is closed as its close box would, after answering a waiting dialog with Escape.

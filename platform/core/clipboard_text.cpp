@@ -1,20 +1,20 @@
 // The clipboard's text conversions. Windows-1252's five undefined bytes stand for the
 // C1 controls of the same number, as the platform converts them.
-#include "user/clipboard_text.h"
+#include "core/clipboard_text.h"
 
 #include <iconv.h>
 
 #include <array>
 #include <optional>
 
-#include "gdi/codepage.h"
+#include "core/codepage.h"
 
-namespace platform::user::clip {
+namespace platform::clip {
 namespace {
 
 char32_t unicode_of(unsigned char b) {
   if (b < 0x80) return b;
-  char32_t u = gdi::cp1252_to_unicode(b);
+  char32_t u = cp1252_to_unicode(b);
   return u ? u : b;
 }
 
@@ -189,4 +189,4 @@ std::string from_oem(std::string_view oem) {
   return out;
 }
 
-}  // namespace platform::user::clip
+}  // namespace platform::clip

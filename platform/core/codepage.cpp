@@ -1,9 +1,9 @@
 // Windows-1252 to Unicode and back, with the code page's own table for 0x80-0x9F.
-#include "gdi/codepage.h"
+#include "core/codepage.h"
 
 #include <array>
 
-namespace platform::gdi {
+namespace platform {
 namespace {
 
 // 0x80-0x9F; 0 marks the bytes the code page leaves undefined.
@@ -78,4 +78,4 @@ std::optional<std::string> utf8_to_cp1252(std::string_view text) {
   return out;
 }
 
-}  // namespace platform::gdi
+}  // namespace platform
