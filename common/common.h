@@ -14,5 +14,6 @@
 #include "common/settings.h"
 #include "common/str255.h"
 #include "common/text_reader.h"
+#include "common/text_search.h"
 #include "common/vocabulary.h"
 #include "common/windows.h"

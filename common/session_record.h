@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/host_record.h"
+#include "common/vocabulary.h"
 #include "platform/win32.h"
 
 struct SessionRecord {
@@ -28,6 +29,7 @@ struct SessionRecord {
   int32_t checkMarks;         // setting "Q"
   WINDOWPLACEMENT placement;
   LOGFONTA logFont;
+  FindRequest find;           // the last search, for the next one
 };
 
 // The session reference: the record of the session that runs now, or none.

@@ -18,6 +18,11 @@ constexpr UINT XRM_GETVIEWFLAGS = WM_USER + 1102;      // to the viewer, sent
 constexpr UINT XRM_VIEWFLAGSCHANGED = WM_USER + 1103;  // to the main window
 constexpr UINT XRM_SHOWMESSAGE = WM_USER + 1110;       // to the viewer
 
+// The reader's tools, which came after the messages above.
+constexpr UINT XRM_COPYSELECTION = WM_USER + 1120;     // to the viewer, sent: TRUE when a selection was copied
+constexpr UINT XRM_FINDTEXT = WM_USER + 1121;          // to the viewer: lParam a FindRequest, wParam a FindStart;
+                                                       // TRUE when an occurrence is now selected
+
 // Beside those: a pane's report of what an operation on the mail store came to, sent to
 // the main window with an OutcomeReport (common/outcome.h) in lParam; the main window
 // decides what is said of it.
@@ -28,10 +33,11 @@ static_assert(XRM_LOADFOLDER == 2029 && XRM_FILLFOLDERS == 2032 && XRM_SETVIEWFL
               XRM_SHOWMESSAGE == 2134);
 
 // ---- resources: the menu, the accelerator table and the icon are named "XR", the folder
-// dialog "MMAIL"
+// dialog "MMAIL", the dialog of a search "SUCHEN"
 
 constexpr char XrResourceName[] = "XR";
 constexpr char MmailDialogName[] = "MMAIL";
+constexpr char FindDialogName[] = "SUCHEN";  // "Suchen...", the dialog of a search
 
 // ---- command identifiers: the low word of WM_COMMAND's wParam from the menu "XR" and the
 // accelerator table "XR"; commands of the menu show their accelerator after a tab
@@ -59,6 +65,10 @@ constexpr WORD IDM_VIEW_HEADER = 901;         // "mit &Header": checked while th
 constexpr WORD IDM_VIEW_BASE64 = 902;         // "&base64-Encoding": checked with ShowBase64
 constexpr WORD IDM_VIEW_COLOUR = 904;         // "mit &Farbe": checked with UseColour
 constexpr WORD IDM_MARK = 910;                // "&Markieren": no action
+// The reader's tools, after a separator in "&Bearbeiten", on keys that nothing else uses.
+constexpr WORD IDM_COPY_TEXT = 470;           // "Text kopieren", Ctrl+C: the viewer's selection to the clipboard
+constexpr WORD IDM_FIND = 471;                // "Suchen...", Ctrl+F: the dialog "Suchen"
+constexpr WORD IDM_FIND_NEXT = 472;           // "Weitersuchen", Ctrl+G: the last search once more
 
 // The other keys of the accelerator table give these commands, which the message centre
 // accepts and ignores; they are named by their key.
@@ -106,6 +116,8 @@ constexpr WORD IDM_KEY_ALT_0 = 450;           // Alt + "0" to Alt + "9": IDM_KEY
 // main window hands that command on to the panel as a click of the box.
 constexpr WORD IDC_HEADER_CHECKBOX = IDM_VIEW_HEADER;
 constexpr WORD IDC_MMAIL_FOLDERS = 101;       // the folder list of the dialog "MMAIL"
+constexpr WORD IDC_FIND_TEXT = 1201;          // the dialog "SUCHEN": the text to find
+constexpr WORD IDC_FIND_MATCH_CASE = 1202;    // and "Groß-/Kleinschreibung beachten"
 
 // ---- the viewer's display switches. Bits without a meaning are kept and reported back.
 
@@ -114,6 +126,20 @@ enum ViewFlags : DWORD {
   ShowBase64 = 2,  // bodies of base64 parts are shown as their encoded text
   UseColour = 4,   // header lines are drawn in colour
 };
+
+// ---- a search: the text and whether its case counts, kept by the session from one search
+// to the next and handed to the viewer with XRM_FINDTEXT
+
+constexpr int FindTextSize = 256;  // at most 255 characters and the NUL
+
+struct FindRequest {
+  char text[FindTextSize];  // NUL-terminated; empty while nothing was searched
+  BYTE matchCase;           // 1: "Groß-/Kleinschreibung beachten"
+};
+
+// Where the viewer begins to look: after the occurrence it shows (or from where the user
+// clicked), or at the message's beginning.
+enum FindStart : WPARAM { FindAfterCurrent = 0, FindFromStart = 1 };
 
 // ---- `MessageItem`: one entry of the message list, the summary of one message file. The
 // list box entry refers to it; the main window releases it when the entry goes.

@@ -2,6 +2,8 @@
 // records, read marking, and copying, moving and deleting the selected message.
 #pragma once
 
+#include <memory>
+
 #include "common/common.h"
 
 // ---- the folder selector: one "Mail:" entry per mail folder under the mail root, in the
@@ -71,3 +73,16 @@ void RemoveStaleTempFilesBeside(LPCSTR path);
 // first free number from the folder's SEQ number on, never replacing an entry, the folder
 // is flushed, and SEQ then holds the number after it; its path comes back in `stored`.
 Outcome StoreWrittenFile(LPCSTR file, LPCSTR folder, CHAR (&stored)[MessagePathSize]);
+
+// ---- finding a text in the messages of the list
+
+// What a search through many messages reads them into: one block, kept from message to
+// message. Without memory for it the files are not read, only the subjects and senders.
+struct MessageSearch {
+  MessageSearch();
+  std::unique_ptr<char[]> block;
+};
+
+// Whether the message's file holds the pattern; its subject and sender as listed count
+// only when the file cannot be read (they are pieces of its header lines).
+bool MessageHolds(const MessageItem* item, const TextPattern& pattern, MessageSearch& search);

@@ -75,6 +75,14 @@ LRESULT MainWindowCommand(HWND mainWindow, SessionRecord* session, WPARAM wp, LP
     case IDM_VIEW_HEADER: PostMessageA(session->optionsPanel, WM_COMMAND, IDC_HEADER_CHECKBOX, 0); break;
     case IDM_VIEW_BASE64: ToggleViewFlag(session, ShowBase64); break;
     case IDM_VIEW_COLOUR: ToggleViewFlag(session, UseColour); break;
+    case IDM_COPY_TEXT: SendMessageA(session->viewer, XRM_COPYSELECTION, 0, 0); break;
+    case IDM_FIND: ShowFindDialog(mainWindow, session); break;
+    case IDM_FIND_NEXT:
+      if (session->find.text[0])
+        FindNext(mainWindow, session, mainWindow);
+      else
+        ShowFindDialog(mainWindow, session);
+      break;
     default: break;  // every other command is accepted and does nothing
   }
   return 0;

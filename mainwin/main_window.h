@@ -36,4 +36,11 @@ void ReportOutcome(const OutcomeReport& report);
 LRESULT MainWindowCommand(HWND mainWindow, SessionRecord* session, WPARAM wp, LPARAM lp);
 void MainWindowKey(HWND mainWindow, SessionRecord* session, WPARAM vk);
 void SetInitialCheckMarks(SessionRecord* session);
+
+// Finding (find.cpp): the session's last search once more, after the occurrence the
+// viewer shows, then in the following messages of the list; `owner` owns the message box
+// that says the text was not found.
+void FindNext(HWND mainWindow, SessionRecord* session, HWND owner);
+// The dialog "Suchen" (find_dialog.cpp), open until it is cancelled.
+void ShowFindDialog(HWND mainWindow, SessionRecord* session);
 void ViewFlagsChanged(SessionRecord* session, HWND sender, DWORD flags);

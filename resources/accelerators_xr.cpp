@@ -1,5 +1,6 @@
 // The accelerator table "XR". Entries without FVIRTKEY are characters, so Alt + "x"
-// closes while Alt + "X" (Shift or Caps Lock) goes to the host.
+// closes while Alt + "X" (Shift or Caps Lock) goes to the host. The last row, the
+// reader's tools, takes keys that no other entry uses (F3 is taken).
 #include "common/common.h"
 #include "resources/resources.h"
 
@@ -50,5 +51,6 @@ const ACCEL XrAccelerators[] = {
     {V | S, VK_F7, IDM_KEY_SHIFT_F1 + 6}, {V | S, VK_F8, IDM_KEY_SHIFT_F1 + 7}, {V | S, VK_F9, IDM_KEY_SHIFT_F1 + 8},
     {V | S, VK_F10, IDM_KEY_SHIFT_F1 + 9}, {V | S, VK_F11, IDM_KEY_SHIFT_F1 + 10},
     {V | S, VK_F12, IDM_KEY_SHIFT_F1 + 11},
+    {V | C, 'C', IDM_COPY_TEXT}, {V | C, 'F', IDM_FIND}, {V | C, 'G', IDM_FIND_NEXT},
 };
 const int XrAcceleratorCount = static_cast<int>(sizeof XrAccelerators / sizeof XrAccelerators[0]);

@@ -9,6 +9,7 @@ BOOL RegisterLibraryResources(HINSTANCE instance) {
       {RESOURCE_ACCELERATORS, XrResourceName, XrAccelerators, XrAcceleratorCount},
       {RESOURCE_ICON, XrResourceName, &XrIcon, 1},
       {RESOURCE_DIALOG, MmailDialogName, &MmailDialog, 1},
+      {RESOURCE_DIALOG, FindDialogName, &FindDialog, 1},
   };
   return RegisterModuleResources(instance, entries, static_cast<int>(sizeof entries / sizeof entries[0]));
 }

@@ -58,6 +58,7 @@ void ClearDocument(ViewerDocument* document) {
   FreeMessageParts(document->parts);
   ReleaseDisplayLines(document->lineStore);
   document->boundary = Str255();
+  document->selection.anchor = document->selection.active = 0;
 }
 
 void DestroyDocument(ViewerDocument*& document) {

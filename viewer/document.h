@@ -42,6 +42,16 @@ struct DisplayLineStore {
   DWORD used;                 // records taken from the current block
 };
 
+// The text the user selected, as offsets in the text: from the anchor (where the drag
+// began) to the active end (where the pointer is); nothing is selected while they are
+// equal. A selection of offsets survives a new wrapping of the same message.
+struct TextSelection {
+  DWORD anchor;
+  DWORD active;
+  BYTE dragging;  // 1 from the press of the left button to its release
+  POINT pointer;  // where the pointer was last seen while dragging, in client coordinates
+};
+
 struct ViewerDocument {
   MessagePart* parts;  // none while nothing is loaded
   DWORD textSize;      // bytes in text: the file's size
@@ -58,23 +68,25 @@ struct ViewerDocument {
   // None when there was no memory for it: painting then walks the lines.
   DisplayLine** lineIndex;
   DWORD lineIndexCount;
-  // Layouts under way: a layout that shows or hides the vertical bar runs another one
-  // for the new client width inside itself.
-  BYTE layoutDepth;
   // Wheel movement not yet worth a notch (fine-grained wheels send less than WHEEL_DELTA).
   LONG wheelRest;
   DisplayLineStore lineStore;  // every part's display lines
-  // Layouts that wrapped the whole text: a layout that only found out that the bar must
-  // appear learns from it whether the pane's answer to the narrower client area wrapped
-  // the text for it.
+  // The pane's client area, without the vertical bar, that the last layout was made
+  // for: the size change that showing or hiding the bar causes finds its lines made.
+  LONG layoutWidth;
+  LONG layoutHeight;
+  // Layouts that wrapped the whole text; it stays so that tests and the benchmark can
+  // hold a message's opening to one.
   DWORD completeLayouts;
+  TextSelection selection;  // emptied with the message and by a new layout of the switches
 };
 
 // A document with the stock variable-pitch font and lines 10 pixels high, zero
 // elsewhere; none when memory is exhausted.
 ViewerDocument* NewDocument();
-// Releases the text buffer, every part with its display lines, and the boundary; keeps
-// the counts, the font, the line height, busy and the switches.
+// Releases the text buffer, every part with its display lines, and the boundary, and
+// empties the selection; keeps the counts, the font, the line height, busy and the
+// switches.
 void ClearDocument(ViewerDocument* document);
 // Releases everything and the record; the holder's reference becomes none.
 void DestroyDocument(ViewerDocument*& document);

@@ -4,8 +4,6 @@
 
 #include <limits>
 
-#include "viewer/line_width.h"
-
 namespace {
 
 // Pixels kept free at the pane's right edge.
@@ -153,16 +151,17 @@ void WrapPart(WrapState& s, MessagePart* part) {
   }
 }
 
-// Every part's lines anew. False when the wrapping stopped because more than
-// `mostVisible` lines were visible; the lines are then incomplete.
-bool WrapParts(ViewerDocument* document, HDC dc, LONG clientWidth, LONG mostVisible) {
+// Every part's lines anew for that wrap width. False when the wrapping stopped because
+// more than `mostVisible` lines were visible; the lines are then incomplete.
+bool WrapParts(ViewerDocument* document, const LineMeter& meter, LONG clientWidth, LONG mostVisible) {
   WrapState s{};
   s.document = document;
   s.wrapWidth = clientWidth - WrapMargin;
   s.mostVisible = mostVisible;
-  s.meter = NewLineMeter(dc);
+  s.meter = meter;
   for (int b = 0; b < 256; ++b) s.step[b] = IsExamined(static_cast<BYTE>(b)) ? ExaminedMark : s.meter.advance[b];
   EmptyDisplayLines(document->lineStore);
+  document->visibleLines = 0;
   for (MessagePart* part = document->parts; part; part = part->next) part->lines = nullptr;
   s.kind = MessageHeaderLine;
   for (MessagePart* part = document->parts; part && !s.stopped; part = part->next) {
@@ -177,7 +176,6 @@ bool WrapParts(ViewerDocument* document, HDC dc, LONG clientWidth, LONG mostVisi
 // The visible lines in display order. Without memory for it the lines stay as they are
 // and painting finds them by walking the chains.
 void BuildLineIndex(ViewerDocument* document) {
-  FreeLineIndex(document);
   if (document->visibleLines <= 0) return;
   SIZE_T bytes = static_cast<SIZE_T>(document->visibleLines) * sizeof(DisplayLine*);
   document->lineIndex = static_cast<DisplayLine**>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
@@ -196,71 +194,68 @@ void LayoutEmpty(ViewerDocument* document, HWND hwnd) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-enum class Extent { WholeText, UntilTheBarIsNeeded };
-
-// Wraps the text for a client area of that size in the document's font and sets the
-// line height, the page and, when the wrapping went through, the index. False when it
-// stopped, as asked, once more lines were visible than a page holds.
-bool WrapForClient(ViewerDocument* document, HWND hwnd, const RECT& client, Extent extent) {
-  HDC dc = GetDC(hwnd);
-  HGDIOBJ previousFont = SelectObject(dc, document->font);
-  document->lineHeight = HIWORD(GetTabbedTextExtentA(dc, "A", 1, 0, nullptr));
-  if (document->lineHeight == 0) document->lineHeight = 1;
-  document->pageLines = (client.bottom - client.top) / document->lineHeight;
-  document->visibleLines = 0;
-  FreeLineIndex(document);  // nothing refers to the lines while they are made anew
-  LONG mostVisible = extent == Extent::UntilTheBarIsNeeded ? document->pageLines : std::numeric_limits<LONG>::max();
-  bool complete = WrapParts(document, dc, client.right - client.left, mostVisible);
-  if (complete) BuildLineIndex(document);
-  SelectObject(dc, previousFont);
-  ReleaseDC(hwnd, dc);
-  return complete;
-}
-
 bool VerticalBarShown(HWND hwnd) {
   int low = 0, high = 0;
   GetScrollRange(hwnd, SB_VERT, &low, &high);
   return high > low;
 }
 
-// Wrapping is not monotonic in the width: in a narrow pane the lines may fit once the bar
-// has narrowed the text, and no longer fit once hiding the bar has widened it again. The
-// layout for the width the bar leaves may run; one more inside that would only undo it.
-constexpr BYTE MostNestedLayouts = 2;
-
-struct LayoutDepth {
-  explicit LayoutDepth(ViewerDocument* d) : document(d) { ++document->layoutDepth; }
-  ~LayoutDepth() { --document->layoutDepth; }
-  LayoutDepth(const LayoutDepth&) = delete;
-  LayoutDepth& operator=(const LayoutDepth&) = delete;
-  ViewerDocument* document;
-};
+// The client area of that size, with the bar's width given back while the bar shows.
+PaneArea AreaOf(HWND hwnd, LONG clientWidth, LONG clientHeight) {
+  const bool hasBar = (GetWindowLongA(hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
+  const LONG barWidth = hasBar ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  return PaneArea{clientWidth + (hasBar && VerticalBarShown(hwnd) ? barWidth : 0), clientHeight, barWidth};
+}
 
 }  // namespace
 
-// Showing or hiding the bar changes the client width, and the pane answers that size
-// change with a layout of its own, whose lines are the ones that stay. So while the bar
-// is hidden this layout only needs to learn whether the text needs it: it stops once one
-// line more than a page is visible, and the bar's appearing has the text wrapped once,
-// for the width the bar leaves. When no layout answers (the client area kept its size),
-// this one wraps the whole text for the width it began with.
+FontMeasures MeasuresOf(HDC dc) {
+  FontMeasures font{NewLineMeter(dc), HIWORD(GetTabbedTextExtentA(dc, "A", 1, 0, nullptr))};
+  if (font.lineHeight == 0) font.lineHeight = 1;
+  return font;
+}
+
+// Whether the bar shows is known once one line more than a page is visible: the wrapping
+// for the full width stops there, and the text is wrapped whole once, for the width the
+// bar leaves. The bar's state follows the lines that are kept: when the narrower lines
+// happen to fit the page, the bar stays hidden and they are shown in the full width.
+bool WrapDocument(ViewerDocument* document, const FontMeasures& font, const PaneArea& area) {
+  document->lineHeight = font.lineHeight;
+  document->pageLines = area.height / font.lineHeight;
+  FreeLineIndex(document);  // nothing refers to the lines while they are made anew
+  const LONG mostVisible = area.barWidth > 0 ? document->pageLines : std::numeric_limits<LONG>::max();
+  if (!WrapParts(document, font.meter, area.width, mostVisible))
+    WrapParts(document, font.meter, area.width - area.barWidth, std::numeric_limits<LONG>::max());
+  BuildLineIndex(document);
+  document->layoutWidth = area.width;
+  document->layoutHeight = area.height;
+  return document->visibleLines > document->pageLines;
+}
+
+// The range is set once, after the lines are made: the size change it causes when the
+// bar shows or goes finds the lines made for the pane's area and lays out nothing.
 void LayoutDocument(ViewerDocument* document, HWND hwnd) {
-  if (!document || document->layoutDepth >= MostNestedLayouts) return;
-  LayoutDepth depth(document);
+  if (!document) return;
   if (!document->text) {
     LayoutEmpty(document, hwnd);
     return;
   }
   RECT client{};
   GetClientRect(hwnd, &client);
-  const bool answerFollows = document->layoutDepth < MostNestedLayouts && !VerticalBarShown(hwnd);
-  const DWORD layoutsBefore = document->completeLayouts;
-  bool complete =
-      WrapForClient(document, hwnd, client, answerFollows ? Extent::UntilTheBarIsNeeded : Extent::WholeText);
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ previousFont = SelectObject(dc, document->font);
+  const FontMeasures font = MeasuresOf(dc);
+  SelectObject(dc, previousFont);
+  ReleaseDC(hwnd, dc);
+  WrapDocument(document, font, AreaOf(hwnd, client.right - client.left, client.bottom - client.top));
   SetScrollRange(hwnd, SB_VERT, 0, document->visibleLines - document->pageLines, TRUE);
-  if (!complete && document->completeLayouts == layoutsBefore) {
-    WrapForClient(document, hwnd, client, Extent::WholeText);
-    SetScrollRange(hwnd, SB_VERT, 0, document->visibleLines - document->pageLines, TRUE);
-  }
   InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void LayoutForClientSize(ViewerDocument* document, HWND hwnd, LONG clientWidth, LONG clientHeight) {
+  if (!document) return;
+  const PaneArea area = AreaOf(hwnd, clientWidth, clientHeight);
+  const bool linesMade = document->text && document->parts && document->parts->lines;
+  if (linesMade && area.width == document->layoutWidth && area.height == document->layoutHeight) return;
+  LayoutDocument(document, hwnd);
 }

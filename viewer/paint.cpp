@@ -2,6 +2,8 @@
 // text background and the fill behind each line are the only erasing.
 #include "viewer/paint.h"
 
+#include "viewer/selection.h"
+
 namespace {
 
 // TabbedTextOutA reports its width in 16 bits. A line is drawn in pieces short enough
@@ -16,6 +18,9 @@ struct BandPainter {
   RECT client;
   HBRUSH fill;
   int pieceLength;  // characters drawn per call
+  TextRange selected;
+  HBRUSH selectionFill;
+  LONG lineEndWidth;  // of a selected line end: a blank
 };
 
 int PieceLength(HDC dc) {
@@ -28,18 +33,49 @@ int PieceLength(HDC dc) {
   return n < 1 ? 1 : n > LongestPiece ? LongestPiece : static_cast<int>(n);
 }
 
+// Draws `count` characters of the text from x on, in pieces, as far as the band shows
+// them, and gives where the drawing ended.
+LONG DrawPieces(const BandPainter& p, const CHAR* text, DWORD count, LONG x, const RECT& band) {
+  for (DWORD done = 0; done < count && x < band.right;) {
+    DWORD left = count - done;
+    int n = left < static_cast<DWORD>(p.pieceLength) ? static_cast<int>(left) : p.pieceLength;
+    x += LOWORD(TabbedTextOutA(p.dc, x, band.top, text + done, n, 0, nullptr, 0));
+    done += n;
+  }
+  return x;
+}
+
+void UseTextColours(const BandPainter& p, const DisplayLine* line, bool selected) {
+  if (selected) {
+    SetTextColor(p.dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    SetBkColor(p.dc, GetSysColor(COLOR_HIGHLIGHT));
+    return;
+  }
+  SetTextColor(p.dc, (p.document->flags & UseColour) ? KindColour(line->kind) : GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(p.dc, GetSysColor(COLOR_WINDOW));
+}
+
 // Draws the line at the band's left edge and gives the drawn width: where the text ends,
 // or, when it reaches past the pane, a point at or beyond the band's right edge. Tab
-// stops count from x = 0 in every piece, as for the whole line.
+// stops count from x = 0 in every piece, as for the whole line. The selected characters
+// are drawn in the selection colours, and a selected line end as a blank's width of them
+// behind the text, so that an empty line shows that it is part of the selection.
 LONG DrawDisplayLine(const BandPainter& p, const DisplayLine* line, const RECT& band) {
-  if (p.document->flags & UseColour) SetTextColor(p.dc, KindColour(line->kind));
   const CHAR* text = p.document->text + line->start;
+  const DWORD end = line->start + line->length;
+  const DWORD from = p.selected.from < line->start ? line->start : p.selected.from > end ? end : p.selected.from;
+  const DWORD to = p.selected.to < from ? from : p.selected.to > end ? end : p.selected.to;
   LONG drawn = band.left;
-  for (DWORD done = 0; done < line->length && drawn < band.right;) {
-    DWORD left = line->length - done;
-    int count = left < static_cast<DWORD>(p.pieceLength) ? static_cast<int>(left) : p.pieceLength;
-    drawn += LOWORD(TabbedTextOutA(p.dc, drawn, band.top, text + done, count, 0, nullptr, 0));
-    done += count;
+  const DWORD bounds[4] = {line->start, from, to, end};
+  for (int piece = 0; piece < 3; ++piece) {
+    if (bounds[piece + 1] == bounds[piece]) continue;
+    UseTextColours(p, line, piece == 1);
+    drawn = DrawPieces(p, text + (bounds[piece] - line->start), bounds[piece + 1] - bounds[piece], drawn, band);
+  }
+  if (!p.selected.empty() && p.selected.from <= end && p.selected.to > end && drawn < band.right) {
+    RECT lineEnd{drawn, band.top, drawn + p.lineEndWidth, band.bottom};
+    FillRect(p.dc, &lineEnd, p.selectionFill);
+    drawn = lineEnd.right;
   }
   return drawn;
 }
@@ -62,7 +98,10 @@ void PaintDocument(HWND hwnd, HDC dc, const ViewerDocument* document) {
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   HGDIOBJ previousFont = SelectObject(dc, document->font);
-  BandPainter p{dc, document, RECT{}, GetSysColorBrush(COLOR_WINDOW), PieceLength(dc)};
+  SIZE blank{};
+  GetTextExtentPoint32A(dc, " ", 1, &blank);
+  BandPainter p{dc,     document, RECT{}, GetSysColorBrush(COLOR_WINDOW), PieceLength(dc), SelectedRange(document->selection),
+                GetSysColorBrush(COLOR_HIGHLIGHT), blank.cx > 0 ? blank.cx : 1};
   GetClientRect(hwnd, &p.client);
   PaintBands(p, GetScrollPos(hwnd, SB_VERT));
   SelectObject(dc, previousFont);

@@ -1,12 +1,16 @@
 // The "xMail" class and its window procedure: the document's life with the window,
 // loading requests, the view switch messages, vertical scrolling (the bar, the keys the
-// main window forwards, the wheel) and the focus rule.
+// main window forwards, the wheel), the focus rule and selecting with the mouse.
 #include "viewer/viewer_window.h"
 
 #include "common/common.h"
+#include "viewer/copy_text.h"
+#include "viewer/find_in_pane.h"
 #include "viewer/layout.h"
 #include "viewer/load_message.h"
 #include "viewer/paint.h"
+#include "viewer/selecting.h"
+#include "viewer/selection.h"
 
 namespace {
 
@@ -22,6 +26,8 @@ WNDCLASSA ViewerClassDescription() {
   wc.lpszClassName = ViewerClassName;
   return wc;
 }
+
+POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 ViewerDocument* DocumentOf(HWND hwnd) {
   return reinterpret_cast<ViewerDocument*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
@@ -111,6 +117,7 @@ void SetViewFlags(HWND hwnd, ViewerDocument* document, WPARAM wParam, LPARAM lPa
     document->flags |= bits;
   else
     document->flags &= ~bits;
+  ClearSelection(document);
   ReportViewFlags(hwnd, document);
   LayoutDocument(document, hwnd);
 }
@@ -119,6 +126,7 @@ void SetViewFlags(HWND hwnd, ViewerDocument* document, WPARAM wParam, LPARAM lPa
 // paint.
 void ReplaceViewFlags(HWND hwnd, ViewerDocument* document, LPARAM lParam) {
   document->flags = static_cast<DWORD>(lParam);
+  ClearSelection(document);  // it could lie in lines the next layout hides
   ReportViewFlags(hwnd, document);
 }
 
@@ -159,7 +167,7 @@ LRESULT CALLBACK ViewerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY: DestroyViewer(hwnd); break;
     case WM_SIZE:
       if (!document) return 0;
-      LayoutDocument(document, hwnd);
+      LayoutForClientSize(document, hwnd, LOWORD(lParam), HIWORD(lParam));
       break;
     case WM_PAINT: PaintViewer(hwnd); return 0;
     case WM_SETFONT:
@@ -176,8 +184,22 @@ LRESULT CALLBACK ViewerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_MOUSEWHEEL:
       if (document) ScrollByWheel(hwnd, document, GET_WHEEL_DELTA_WPARAM(wParam));
       return 0;
-    case WM_LBUTTONDOWN: SetFocus(GetParent(hwnd)); return 0;  // the pane never keeps the focus
+    case WM_LBUTTONDOWN:
+      SetFocus(GetParent(hwnd));  // the pane never keeps the focus
+      if (document) BeginSelecting(hwnd, document, wParam, PointOf(lParam));
+      return 0;
     case WM_LBUTTONDBLCLK: return 0;
+    case WM_MOUSEMOVE:
+      if (document) DragSelection(hwnd, document, PointOf(lParam));
+      break;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (document) EndSelecting(hwnd, document);
+      break;
+    case WM_TIMER:
+      if (wParam != SelectionScrollTimer) break;
+      if (document) ScrollWhileSelecting(hwnd, document);
+      return 0;
     case XRM_SETVIEWFLAGS:
       if (!document) return 0;
       SetViewFlags(hwnd, document, wParam, lParam);
@@ -188,6 +210,9 @@ LRESULT CALLBACK ViewerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       return 0;
     case XRM_GETVIEWFLAGS: return document ? static_cast<LRESULT>(document->flags) : 0;
     case XRM_SHOWMESSAGE: ShowMessageFile(hwnd, reinterpret_cast<LPCSTR>(lParam)); return 0;
+    case XRM_COPYSELECTION: return document ? CopySelection(hwnd, document) : FALSE;
+    case XRM_FINDTEXT:
+      return document ? FindInPane(hwnd, document, reinterpret_cast<const FindRequest*>(lParam), wParam) : FALSE;
     default: break;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The whole-program benchmark: what a user waits for, measured on the whole xr-host
 process on the headless display, against plain C loops doing the least the same work
-needs (raw_headers, raw_split). Run by scripts/bench, which builds everything first.
+needs (raw_headers, raw_split, raw_read). Run by scripts/bench, which builds everything first.
 
 The stores are made once into a cache folder: folders of 1, 1,000, 10,000 and 100,000
 generated messages (make_store.py), a message of 20 MiB of 80-column lines and one of a
@@ -33,6 +33,10 @@ import make_store  # noqa: E402
 # Raised whenever the generated stores change, so an old cache is made anew.
 STORE_VERSION = "1"
 LIST_SIZES = [1, 1000, 10000, 100000]
+SEARCH_SIZES = [1, 10000]
+# A word the generated messages never hold, typed into the dialog "Suchen" (Ctrl+F).
+SEARCH_WORD = "Sonnenfleck"
+SEARCH_KEYS = " ".join(["Ctrl+f", *SEARCH_WORD, "Enter"])
 FIRST_SIZES = [1, 10000, 100000]
 COLD_SIZES = [1, 10000]
 FOLDER = "Eingang"
@@ -154,6 +158,14 @@ def commands(build, cache, compare=None):
         c[f"xr {name}"] = Command(f"xr-host, {name}", [xr, "--headless", "--base", store(name)], env=summaries)
         c[f"raw {name}"] = Command(f"raw_split, {name}", [split, first_message(store(name))])
     c["raw split 1"] = Command("raw_split, one message", [split, first_message(store("list-1"))])
+    # A search that finds nothing: typed into the dialog "Suchen", through every message of
+    # the folder; the message box that says so is closed with Escape after the script. It
+    # lists from the same summary cache as "xr list", whose run it is measured against.
+    read = os.path.join(build, "bin", "raw_read")
+    for n in SEARCH_SIZES:
+        c[f"xr search {n}"] = Command(f"xr-host, search {n}", [xr, "--headless", "--base", store(f"list-{n}"),
+                                                                "--keys", SEARCH_KEYS], env=summaries)
+        c[f"raw read {n}"] = Command(f"raw_read, {n} messages", [read, message_folder(store(f"list-{n}"))])
     c["xr mark-20mib"] = Command("xr-host, mark-20mib", [xr, "--headless", "--base", store("mark-20mib")],
                                  before=restore(first_message(store("open-20mib")), first_message(store("mark-20mib"))),
                                  env=summaries)
@@ -206,6 +218,22 @@ def report_listing(c):
             print(f"  {n:>6} messages, first listing against the compared build, wall: "
                   f"{spread(ratios(first, other), 1, 2)}")
     print(f"  start-up, one message: wall {spread(xr1.wall)} ms")
+
+
+def report_search(c):
+    """The search's own time: the run that searches beyond the run that only lists the same
+    folder, less what the dialog and the typing cost in a folder of one message."""
+    n = SEARCH_SIZES[-1]
+    print(f"\nfinding a word no message holds in {n} messages, milliseconds: the run beyond listing the same folder, "
+          "less the dialog and typing (the same beyond in a one-message folder); raw_read beyond its run on one message")
+    for kind in ["wall", "cpu"]:
+        gross = beyond(getattr(c[f"xr search {n}"], kind), getattr(c[f"xr list {n}"], kind))
+        dialog = beyond(getattr(c["xr search 1"], kind), getattr(c["xr list 1"], kind))
+        mine = beyond(gross, dialog)
+        floor = beyond(getattr(c[f"raw read {n}"], kind), getattr(c["raw read 1"], kind))
+        print(f"  {kind:4}: search {spread(mine):>22}   read whole {spread(floor):>20}   "
+              f"ratio {spread(ratios(mine, floor), 1, 2)}")
+        print(f"        (beyond listing {spread(gross)}; the dialog and typing {spread(dialog)})")
 
 
 def drop_page_cache():
@@ -328,6 +356,7 @@ def main():
     report_listing(c)
     report_cold(cold, args.cold_rounds)
     report_opening(c)
+    report_search(c)
     report_memory(args.build, c, env)
     if not args.no_strace:
         report_system_calls(c, env)

@@ -161,7 +161,8 @@ TEST_F(KernelLocks, HandlesThatOnlyWriteLockAsOthersDo) {
 TEST_F(KernelLocks, AProcessThatEndsLeavesNoLockBehind) {
   int child = xrtest::start_child([&] {
     HANDLE h = open();
-    lock(h, Exclusive);
+    // Waiting: the parent's probe below may hold the lock at the moment the child asks.
+    if (!lock(h, LOCKFILE_EXCLUSIVE_LOCK)) return false;
     ::pause();
     return true;
   });

@@ -100,8 +100,9 @@ TEST(KernelProcess, FolderAndEnvironment) {
 TEST(KernelProcess, NoOtherHandleReachesTheChild) {
   xrtest::TempDir dir;
   FileHandle extra(xrtest::open_file(dir.file("x"), GENERIC_WRITE, 0, CREATE_ALWAYS));
-  ChildRun r = run("sh -c \"ls /proc/$$/fd | tr '\\n' ' '\"");
-  EXPECT_EQ(r.output, "0 1 2 ");
+  // A simple command, not a pipeline: the shell holds a pipeline's own pipe for a moment.
+  ChildRun r = run("sh -c \"ls /proc/$$/fd\"");
+  EXPECT_EQ(r.output, "0\n1\n2\n");
 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

@@ -79,6 +79,15 @@ std::vector<KeyPress> key_rows() {
       {"Ctrl+Alt+x", 'X', t::ctrl | t::alt, false, 0},
       {"plain x", 'X', t::none, false, 0},
       {"Alt+Shift+0 is Alt+)", '0', t::alt | t::shift, false, 0},
+      // The reader's tools: Ctrl and a letter, with no other modifier.
+      {"Ctrl+C copies the viewer's text", 'C', t::ctrl, false, 470},
+      {"Ctrl+C with Caps Lock", 'C', t::ctrl, true, 470},
+      {"Ctrl+F finds", 'F', t::ctrl, false, 471},
+      {"Ctrl+G finds again", 'G', t::ctrl, false, 472},
+      {"Ctrl+Shift+C", 'C', t::ctrl | t::shift, false, 0},
+      {"Ctrl+Alt+F", 'F', t::ctrl | t::alt, false, 0},
+      {"plain c", 'C', t::none, false, 0},
+      {"Ctrl+V", 'V', t::ctrl, false, 0},
       // The keys of the main window, the message list and the folder selector stay theirs.
       {"Tab", VK_TAB, t::none, false, 0},
       {"Up", VK_UP, t::none, false, 0},

@@ -52,7 +52,7 @@ TEST_F(XrMenuTest, FourDropDownsWithTheirCommandsInOrder) {
   const struct {
     int position;
     std::vector<UINT> ids;  // 0: a separator
-  } rows[] = {{0, {100}}, {1, {404, 409, 410, 402, 0, 405, 406, 408}}, {2, {901, 904, 0, 902}}, {3, {910}}};
+  } rows[] = {{0, {100}}, {1, {404, 409, 410, 402, 0, 405, 406, 408, 0, 470, 471, 472}}, {2, {901, 904, 0, 902}}, {3, {910}}};
   for (const auto& row : rows) {
     HMENU sub = GetSubMenu(bar, row.position);
     ASSERT_NE(sub, nullptr) << row.position;
@@ -97,11 +97,17 @@ TEST_F(XrMenuTest, EveryEntryIsChosenByItsMnemonic) {
   }
 }
 
-// Presses a shortcut as the menu shows it ("F5", "Alt+X"); false for a form it does not know.
+// Presses a shortcut as the menu shows it ("F5", "Alt+X", "Strg+F"); false for a form it
+// does not know.
 bool press_shortcut(std::string_view shortcut) {
   if (shortcut.size() == 5 && shortcut.substr(0, 4) == "Alt+") {
     // Shown in capitals, as menus show letters; typed as the letter itself.
     t::type_char(static_cast<BYTE>(shortcut[4] - 'A' + 'a'), t::alt);
+    return true;
+  }
+  // A German keyboard's "Strg" is Ctrl.
+  if (shortcut.size() == 6 && shortcut.substr(0, 5) == "Strg+") {
+    t::press(static_cast<UINT>(shortcut[5]), t::ctrl);
     return true;
   }
   if (shortcut.size() >= 2 && shortcut[0] == 'F') {
@@ -132,8 +138,8 @@ TEST_F(XrMenuTest, EveryShortcutShownGivesItsEntrysCommand) {
     WORD given = entry.id == 901 ? 412 : entry.id;
     EXPECT_EQ(xrtest::accelerator_commands(main), std::vector<WORD>{given}) << text;
   }
-  EXPECT_EQ(shortcuts, 9) << "the entries with a shortcut: Schließen, Neu, the replies, Forward, "
-                             "Kopieren, Verschieben, Löschen, mit Header";
+  EXPECT_EQ(shortcuts, 12) << "the entries with a shortcut: Schließen, Neu, the replies, Forward, "
+                              "Kopieren, Verschieben, Löschen, mit Header, Text kopieren, Suchen, Weitersuchen";
 }
 
 }  // namespace

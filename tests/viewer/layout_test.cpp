@@ -429,9 +429,9 @@ struct OpeningCase {
 
 }  // namespace
 
-// Opening a message wraps its text once. While the bar is hidden the layout only finds
-// out whether the text needs it; the bar's appearing then has the text wrapped for the
-// width it leaves. The lines are those of the client width the pane ends with.
+// Opening a message wraps its text once. For the full width the layout only finds out
+// whether the text needs the bar; when it does, the text is wrapped for the width the bar
+// leaves. The lines are those of the client width the pane ends with.
 TEST_F(LayoutTest, OpeningAMessageWrapsItsTextOnce) {
   const DWORD withBar = WS_CHILD | WS_VISIBLE | WS_VSCROLL;
   const OpeningCase cases[] = {
@@ -440,8 +440,8 @@ TEST_F(LayoutTest, OpeningAMessageWrapsItsTextOnce) {
       {"a long message after a long one: the bar stays", withBar, Before::ALongMessage, 200, 1},
       {"a long message in a pane without a bar: the client area keeps its size", WS_CHILD | WS_VISIBLE,
        Before::Nothing, 200, 1},
-      {"a short message after a long one: the bar goes, and the wider area is laid out too", withBar,
-       Before::ALongMessage, 3, 2},
+      {"a short message after a long one: the bar goes, the text wrapped once for the wider area", withBar,
+       Before::ALongMessage, 3, 1},
   };
   HFONT font = MonoFont(16);
   const int advance = Advance(font);
@@ -472,4 +472,124 @@ TEST_F(LayoutTest, OpeningAMessageWrapsItsTextOnce) {
     EXPECT_EQ(high, document->visibleLines - document->pageLines) << c.name;
     DestroyWindow(pane);
   }
+}
+
+namespace {
+
+// Every byte ten pixels wide, tab stops every 80 pixels, lines ten pixels high: a font
+// the test makes up, so the layout runs without a window or a device context.
+FontMeasures TenPixelFont() {
+  FontMeasures font{};
+  for (int32_t& advance : font.meter.advance) advance = 10;
+  font.meter.tabStep = 80;
+  font.lineHeight = 10;
+  return font;
+}
+
+struct AreaCase {
+  const char* name;
+  std::string message;
+  PaneArea area;
+  bool barShows;
+  std::vector<std::string> lines;  // every display line, as DisplayLines writes it
+  LONG pageLines;
+};
+
+std::string Repeated(const std::string& line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
+std::vector<std::string> RepeatedLines(std::vector<std::string> head, const std::vector<std::string>& lines,
+                                       int times, std::vector<std::string> tail) {
+  for (int i = 0; i < times; ++i) head.insert(head.end(), lines.begin(), lines.end());
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+}  // namespace
+
+// The layout as a function of the text, the switches, the font and the pane's area: the
+// full width decides whether the bar shows, and only then are the lines made for the
+// width the bar leaves; each case wraps the whole text once.
+TEST_F(LayoutTest, TheLayoutIsAFunctionOfTextFontAndArea) {
+  const std::string tenColumns = "aaaa bbbbb\r\n";  // ten characters: fits a wrap width of 100 at its CR
+  const AreaCase cases[] = {
+      {"lines that fit the page: the full width, no bar", "\r\n" + Repeated(tenColumns, 3), {116, 100, 16}, false,
+       RepeatedLines({"H:"}, {"B:aaaa bbbbb"}, 3, {"B:"}), 10},
+      {"more lines than the page: the bar shows, the lines are made for the width it leaves",
+       "\r\n" + Repeated(tenColumns, 12), {116, 100, 16}, true, RepeatedLines({"H:"}, {"B:aaaa", "B:bbbbb"}, 12, {"B:"}),
+       10},
+      {"a page exactly full needs no bar", "\r\n" + Repeated(tenColumns, 8), {116, 100, 16}, false,
+       RepeatedLines({"H:"}, {"B:aaaa bbbbb"}, 8, {"B:"}), 10},
+      {"a pane without a bar keeps the full width however long the text", "\r\n" + Repeated(tenColumns, 12),
+       {116, 100, 0}, true, RepeatedLines({"H:"}, {"B:aaaa bbbbb"}, 12, {"B:"}), 10},
+      {"the height sets the page and so the bar", "\r\n" + Repeated(tenColumns, 12), {116, 200, 16}, false,
+       RepeatedLines({"H:"}, {"B:aaaa bbbbb"}, 12, {"B:"}), 20},
+  };
+  const FontMeasures font = TenPixelFont();
+  ViewerDocument* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  for (const AreaCase& c : cases) {
+    LoadMessage(document, MessageFile(c.message).c_str());
+    const DWORD before = document->completeLayouts;
+    EXPECT_EQ(WrapDocument(document, font, c.area), c.barShows) << c.name;
+    std::vector<std::string> lines = DisplayLines(document);
+    EXPECT_EQ(lines, c.lines) << c.name << "\n  actual   " << Joined(lines) << "\n  expected " << Joined(c.lines);
+    EXPECT_EQ(document->completeLayouts - before, 1u) << c.name;
+    EXPECT_EQ(document->pageLines, c.pageLines) << c.name;
+    EXPECT_EQ(document->lineHeight, 10) << c.name;
+    EXPECT_EQ(document->lineIndexCount, static_cast<DWORD>(document->visibleLines)) << c.name;
+  }
+  DestroyDocument(document);
+}
+
+// The same inputs give the same lines, whatever was laid out before: nothing of an
+// earlier layout (another width, other switches) survives into the next.
+TEST_F(LayoutTest, ALayoutDependsOnNothingLaidOutBefore) {
+  const FontMeasures font = TenPixelFont();
+  ViewerDocument* document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  LoadMessage(document, MessageFile("From: a\r\nX: b\r\n\r\n" + Repeated("aa bb cc dd ee ff\r\n", 30)).c_str());
+  const PaneArea wide{400, 100, 16}, narrow{60, 100, 16};
+  WrapDocument(document, font, wide);
+  const std::vector<std::string> first = DisplayLines(document);
+  const LONG visible = document->visibleLines;
+  document->flags = HideHeader;
+  WrapDocument(document, font, narrow);
+  EXPECT_NE(DisplayLines(document), first);
+  document->flags = 0;
+  WrapDocument(document, font, wide);
+  EXPECT_EQ(DisplayLines(document), first);
+  EXPECT_EQ(document->visibleLines, visible);
+  EXPECT_EQ(xrtest::VisibleLines(document).size(), static_cast<size_t>(visible));
+  DestroyDocument(document);
+}
+
+// In a pane, the size change that the bar's showing or going causes lays nothing out
+// again; a real change of the pane's size lays out once, for the new width.
+TEST_F(LayoutTest, OnlyARealResizeLaysOutAgain) {
+  HFONT font = MonoFont(16);
+  const int advance = Advance(font);
+  HWND pane = Pane(14 * advance + 16, 160, WS_CHILD | WS_VISIBLE | WS_VSCROLL);
+  SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  ViewerDocument* document = Document(pane);
+  std::string text = "From: a\r\n\r\n";
+  for (int i = 0; i < 100; ++i) text += "aaaaa bbbbb cccc " + std::to_string(i) + "\r\n";
+  DWORD before = document->completeLayouts;
+  Show(pane, text);
+  platform::testing::run_until_idle();
+  EXPECT_EQ(document->completeLayouts - before, 1u) << "the bar appeared without a second layout";
+  before = document->completeLayouts;
+  MoveWindow(pane, 0, 0, 20 * advance + 16, 160, TRUE);
+  platform::testing::run_until_idle();
+  EXPECT_EQ(document->completeLayouts - before, 1u);
+  RECT client{};
+  GetClientRect(pane, &client);
+  HDC dc = GetDC(pane);
+  SelectObject(dc, font);
+  std::vector<std::string> expected = WrapMeasuringAnew(dc, text, client.right - 16);
+  ReleaseDC(pane, dc);
+  EXPECT_EQ(ClosedLines(document), expected) << "client width " << client.right;
 }

@@ -1,6 +1,7 @@
 // The message centre at a whole-number scale: XR_SCALE=N, else 2 where the X resources
 // say Xft.dpi of 144 or more. The window is N times the size, its pixels are the headless
-// picture's, each N x N; a click at the scaled position does what it does at scale 1.
+// picture's, each N x N; a click at the scaled position does what it does at scale 1, and
+// a drag in the viewer selects and draws what it does at scale 1.
 // These run on a server of 2048 x 1536 (run_under_xvfb.sh --screen), where a window of
 // twice the size fits.
 #include <functional>
@@ -75,6 +76,31 @@ TEST_F(Scaled, AClickAtTheScaledPositionSelectsTheSameLine) {
     EXPECT_TRUE(pump_until([&] { return read_messages(base) != read_messages(pristine); }, 5000));
   });
   EXPECT_EQ(read_messages(base), read_messages(reference)) << "the same line was chosen";
+}
+
+// A drag over three lines of the viewer at twice the scale selects what the same drag
+// selects headless, and the selection is drawn in its colours pixel for pixel.
+TEST_F(Scaled, ADragInTheViewerSelectsAndShowsTheSelectionAsHeadless) {
+  const int x1 = 10, y1 = 160, x2 = 300, y2 = 200;  // client coordinates, in the viewer
+  std::string shot = dir_.file("headless.png");
+  ASSERT_EQ(headless(host_, demo_copy("headless"),
+                     "drag:" + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," +
+                         std::to_string(y2) + " wait shot:" + shot),
+            0);
+  Picture picture;
+  ASSERT_TRUE(read_png(shot, &picture));
+  int selected = 0;
+  for (uint32_t pixel : picture.pixels) selected += pixel == 0x000080;  // the selection's colour
+  ASSERT_GT(selected, 1000) << "the headless drag selected text";
+  session(demo_copy("x11"), "XR_SCALE=2", [&](unsigned long main) {
+    auto at = [](int x, int y) { return std::to_string(2 * x + 1) + " " + std::to_string(2 * (19 + y) + 1); };
+    const std::string window = " --window " + hex(main) + " ";
+    ASSERT_EQ(run("xdotool mousemove" + window + at(x1, y1) + " mousedown 1 mousemove" + window +
+                  at((x1 + x2) / 2, (y1 + y2) / 2) + " mousemove" + window + at(x2, y2) + " mouseup 1")
+                  .status,
+              0);
+    EXPECT_EQ(unlike_headless(main, picture, 2), 0) << "pixels unlike the headless picture of the same drag";
+  });
 }
 
 TEST_F(Scaled, TheScaleIsChosenFromXrScaleElseFromXftDpi) {
