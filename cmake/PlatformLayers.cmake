@@ -6,6 +6,8 @@
 #   gdi      device contexts, fonts, text and fills on surfaces
 #   display  the headless and x11 displays behind display.h; they hand input up through
 #            input_event.h to the queue the window system registers there
+#   shell    item identifier lists and change notifications of watched folders, which the
+#            queue posts as it looks for input
 #   user     windows, messages, input, controls, dialogs, menus, the clipboard
 #   testing  the testing API (platform/testing.h): injected input, loops, pictures, and
 #            fault plans installed into the kernel's seam
@@ -14,13 +16,15 @@ set(XR_PLATFORM_LAYERS
   "kernel"
   "gdi"
   "display"
+  "shell"
   "user"
   "testing")
 
 set(XR_PLATFORM_FACES_core clipboard_text.h codepage.h handle_table.h)
-set(XR_PLATFORM_FACES_kernel clock.h fault_hooks.h replace_file.h text_fold.h)
+set(XR_PLATFORM_FACES_kernel clock.h fault_hooks.h modules.h replace_file.h text_fold.h unique_fd.h)
 set(XR_PLATFORM_FACES_gdi dc.h png.h surface.h)
 set(XR_PLATFORM_FACES_display display.h input_event.h)
+set(XR_PLATFORM_FACES_shell change_notify.h)
 set(XR_PLATFORM_FACES_user clipboard.h defwindow.h geometry.h input.h modal.h paint.h queue.h reset.h window.h)
 # testing/ is on top: nothing of the layer includes it; tests see it as platform/testing.h.
 set(XR_PLATFORM_FACES_testing "")

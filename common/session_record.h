@@ -30,6 +30,7 @@ struct SessionRecord {
   WINDOWPLACEMENT placement;
   LOGFONTA logFont;
   FindRequest find;           // the last search, for the next one
+  ULONG folderWatch;          // the change notification that follows folderPath; 0: none
 };
 
 // The session reference: the record of the session that runs now, or none.

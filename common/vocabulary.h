@@ -23,6 +23,10 @@ constexpr UINT XRM_COPYSELECTION = WM_USER + 1120;     // to the viewer, sent: T
 constexpr UINT XRM_FINDTEXT = WM_USER + 1121;          // to the viewer: lParam a FindRequest, wParam a FindStart;
                                                        // TRUE when an occurrence is now selected
 
+// Beside them, posted by the layer's change notification for the folder the list shows:
+// wParam and lParam as SHChangeNotification_Lock takes them.
+constexpr UINT XRM_FOLDERCHANGED = WM_USER + 1130;     // to the message list
+
 // Beside those: a pane's report of what an operation on the mail store came to, sent to
 // the main window with an OutcomeReport (common/outcome.h) in lParam; the main window
 // decides what is said of it.

@@ -1,6 +1,8 @@
 // Parsing xr-host's command line and the text --help prints.
 #include "host_options.h"
 
+#include "mail_options.h"
+
 #include <set>
 
 namespace xrhost {
@@ -102,7 +104,7 @@ bool parse_options(const std::vector<std::string_view>& args, Options* options, 
 }
 
 std::string usage_text() {
-  return R"(usage: xr-host [--base DIR] [--composer LIB] [--headless] [--keys SCRIPT]
+  return std::string(R"(usage: xr-host [--base DIR] [--composer LIB] [--headless] [--keys SCRIPT]
                [--screenshot FILE] [--help] [--version]
 
 Opens the Depeschenhaus message centre (libxr.so, beside xr-host or in its library
@@ -153,7 +155,7 @@ centre does not close after the script; 5 when a picture of --screenshot or
 shot: could not be written.
 Commands the message centre sends to the host (Alt+Shift+X) print
 "host: command N" on standard output.
-)";
+)") + mail_usage_text();
 }
 
 std::string version_text() { return "xr-host (Depeschenhaus) " XR_VERSION "\n"; }

@@ -61,22 +61,6 @@ bool check_display(const Options& options, std::string* error) {
   return true;
 }
 
-bool choose_host_directory(const Options& options, std::string* directory, std::string* error) {
-  if (!options.base.empty()) return host_directory(options.base, directory, error);
-  std::string copy = working_copy_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  if (copy.empty()) {
-    *error = "neither XDG_DATA_HOME nor HOME is set; name a host directory with --base";
-    return false;
-  }
-  std::string demo = demo_folder();
-  if (demo.empty()) {
-    *error = "no demo store beside the program (" + program_folder() + "/" XR_INSTALLED_DEMO_DIR
-             "); name a host directory with --base";
-    return false;
-  }
-  return ensure_working_copy(demo, copy, error) && host_directory(copy, directory, error);
-}
-
 struct Library {
   HMODULE module = nullptr;
   GvProc gv = nullptr;
@@ -118,6 +102,22 @@ int run_session(const Options& options, HostRecord& record, HWND host_window) {
 
 }  // namespace
 
+bool host_directory_for(const std::string& base, std::string* directory, std::string* error) {
+  if (!base.empty()) return host_directory(base, directory, error);
+  std::string copy = working_copy_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (copy.empty()) {
+    *error = "neither XDG_DATA_HOME nor HOME is set; name a host directory with --base";
+    return false;
+  }
+  std::string demo = demo_folder();
+  if (demo.empty()) {
+    *error = "no demo store beside the program (" + program_folder() + "/" XR_INSTALLED_DEMO_DIR
+             "); name a host directory with --base";
+    return false;
+  }
+  return ensure_working_copy(demo, copy, error) && host_directory(copy, directory, error);
+}
+
 std::string program_folder() {
   std::error_code ec;
   fs::path program = fs::read_symlink("/proc/self/exe", ec);
@@ -149,7 +149,7 @@ int run_host(const Options& options) {
   if (!check_display(options, &error)) return report(ExitNotLoaded, error);
 
   std::string directory;
-  if (!choose_host_directory(options, &directory, &error)) return report(ExitUsage, error);
+  if (!host_directory_for(options.base, &directory, &error)) return report(ExitUsage, error);
   auto record = std::make_unique<HostRecord>();
   if (!fill_host_record(*record, directory, options.composer, &error)) return report(ExitUsage, error);
   std::string mail_settings = record->text(MailSettingsField);

@@ -16,6 +16,10 @@ std::string program_folder();
 // The folder of the demo store beside the program (see demo_store); empty without one.
 std::string demo_folder();
 
+// The host directory as the record holds it: `base` (--base), or else the working copy
+// of the demo store, made on first use. False, with the reason, when it cannot be used.
+bool host_directory_for(const std::string& base, std::string* directory, std::string* error);
+
 // The record for a host directory (absolute, with a closing "/") as xr-host fills it: the
 // directory's files (see fill_record), and xr-host's own German texts, the demo store's,
 // when the directory has no texts.ini of its own.

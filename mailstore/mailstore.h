@@ -2,7 +2,10 @@
 // records, read marking, and copying, moving and deleting the selected message.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <span>
+#include <string_view>
 
 #include "common/common.h"
 
@@ -74,6 +77,32 @@ void RemoveStaleTempFilesBeside(LPCSTR path);
 // is flushed, and SEQ then holds the number after it; its path comes back in `stored`.
 Outcome StoreWrittenFile(LPCSTR file, LPCSTR folder, CHAR (&stored)[MessagePathSize]);
 
+// ---- new messages from outside the store (delivery and import): stored as copies are, a
+// flushed temporary file in the folder first, then named without replacing an entry
+
+// A temporary file's path holds the folder of a message path and a name of 15 characters.
+constexpr int NewMessagePathSize = MessagePathSize + 15;
+
+// One new message on its way into a folder: its temporary file, and once named its
+// message file and number.
+struct NewMessageFile {
+  CHAR path[NewMessagePathSize];
+  LONG number;  // 0 until it is named
+};
+
+// Writes `bytes` into a new temporary file of `folder` (a path with its closing
+// separator), for the owner alone, flushed and closed; no file is left when that fails
+// (ReasonTargetUnusable: none can be made there; ReasonWriteFailed: a write or the flush).
+Outcome WriteNewMessageFile(LPCSTR folder, std::string_view bytes, NewMessageFile& file);
+// Gives the written files, in their order, the folder's free numbers from its SEQ number
+// on, under the folder's lock (waiting up to `patience` milliseconds for it): each is
+// renamed without replacing an entry, the folder is flushed after the last, and SEQ then
+// holds the number after it. Returns how many of the first files were named; when not
+// all, `outcome` says why (ReasonLocked: the lock was not had in time) and the others are
+// still temporary files, which the caller removes.
+size_t NameNewMessageFiles(LPCSTR folder, std::span<NewMessageFile> files, DWORD patience, Outcome& outcome);
+// Both steps for one message; a temporary file that cannot be named is removed again.
+Outcome StoreNewMessage(LPCSTR folder, std::string_view bytes, DWORD patience, NewMessageFile& stored);
 // ---- finding a text in the messages of the list
 
 // What a search through many messages reads them into: one block, kept from message to

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/common.h"
+#include "mailstore/folder_follow.h"
 #include "mailstore/folder_list.h"
 #include "mailstore/mail_root.h"
 #include "mailstore/mailstore.h"
@@ -105,13 +106,13 @@ void ShowFirstUnread(SessionRecord* session) {
   SendMessageA(GetParent(list), XRM_REPORTOUTCOME, 0, reinterpret_cast<LPARAM>(&report));
 }
 
+}  // namespace
+
 // A name that does not fit a Str255 is no number the list could read.
 BOOL IsMessageName(LPCSTR name) {
   if (name[0] == '.' || lstrlenA(name) > static_cast<int>(Str255::MaxLength)) return FALSE;
   return TextToNumber(CStringToText(name)) != 0;
 }
-
-}  // namespace
 
 HWND CreateMessageList(HWND mainWindow, SessionRecord* session) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED |
@@ -137,7 +138,11 @@ LRESULT CALLBACK MessageListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case XRM_LOADFOLDER:
       if (SessionRecord* session = SessionOf(hwnd)) ScanFolder(session);
       return 0;
+    case XRM_FOLDERCHANGED:
+      if (SessionRecord* session = SessionOf(hwnd)) FollowFolderChange(session, wParam, lParam);
+      return 0;
     case WM_DESTROY:
+      if (SessionRecord* session = SessionOf(hwnd)) StopFollowingFolder(session);
       RenewPendingEntries();
       break;
   }
@@ -163,7 +168,13 @@ void ScanFolder(SessionRecord* session) {
   GetWindowTextA(session->folderSelector, text, sizeof text);
   WriteSettingText(session->host->settingsFile, XR_LAST_FOLDER, CStringToText(text));
   LPCSTR folderName = MailEntryFolder(text);
-  if (folderName && SetFolderPath(session, folderName)) ListFolder(session);
+  // Followed from before it is read, so that no change on the way is missed.
+  if (folderName && SetFolderPath(session, folderName)) {
+    FollowFolder(session);
+    ListFolder(session);
+  } else {
+    StopFollowingFolder(session);
+  }
   ShowFirstUnread(session);
   SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 }

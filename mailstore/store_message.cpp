@@ -8,39 +8,42 @@
 #include "mailstore/path_text.h"
 #include "mailstore/seq.h"
 
+Outcome RenameToFreeNumber(LPCSTR file, LPCSTR folder, LONG& number, DWORD flags, CHAR (&named)[MessagePathSize],
+                           BOOL& otherFileSystem) {
+  otherFileSystem = FALSE;
+  // Every number is tried at most once.
+  for (LONG tries = 0; tries < LargestSeq; ++tries, number = FollowingSeq(number)) {
+    if (!SetPathText(named, sizeof named, folder) || !AppendPathText(named, sizeof named, MessageFileName(number).view()))
+      return Undone(OutcomeRefused, ReasonPathTooLong);
+    if (MoveFileExA(file, named, flags)) return Done();
+    DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) continue;
+    otherFileSystem = error == ERROR_NOT_SAME_DEVICE;
+    return Undone(OutcomeFailed, ReasonTargetUnusable, error);
+  }
+  return Undone(OutcomeFailed, ReasonNoFreeNumber);
+}
+
+BOOL SeqPathOf(LPCSTR folder, CHAR (&seqPath)[MessagePathSize]) {
+  return SetPathText(seqPath, sizeof seqPath, folder) && AppendPathText(seqPath, sizeof seqPath, "SEQ");
+}
+
 namespace {
 
 // Renames `file` to the first free number of the folder from its SEQ number on, under the
 // folder's lock, and stores the number after it; the new path comes back in `named`. The
-// folder is flushed, so the new name is on the disk before a source goes. Every number is
-// tried at most once. `otherFileSystem` tells that the rename failed because `file` lies
-// on another file system than the folder.
+// folder is flushed, so the new name is on the disk before a source goes. `otherFileSystem`
+// tells that the rename failed because `file` lies on another file system than the folder.
 Outcome NameUnderFreeNumber(LPCSTR file, LPCSTR folder, CHAR (&named)[MessagePathSize], BOOL& otherFileSystem) {
   otherFileSystem = FALSE;
   CHAR seqPath[MessagePathSize];
-  if (!SetPathText(seqPath, sizeof seqPath, folder) || !AppendPathText(seqPath, sizeof seqPath, "SEQ"))
-    return Undone(OutcomeRefused, ReasonPathTooLong);
+  if (!SeqPathOf(folder, seqPath)) return Undone(OutcomeRefused, ReasonPathTooLong);
   HANDLE lock = INVALID_HANDLE_VALUE;
   Outcome o = LockFolder(folder, CommandPatience, lock);
   if (o.kind != OutcomeDone) return o;
   SeqState seq = ReadSeqState(seqPath);
-  o = Undone(OutcomeFailed, ReasonNoFreeNumber);
   LONG number = seq.number;
-  for (LONG tries = 0; tries < LargestSeq; ++tries, number = FollowingSeq(number)) {
-    if (!SetPathText(named, sizeof named, folder) || !AppendPathText(named, sizeof named, MessageFileName(number).view())) {
-      o = Undone(OutcomeRefused, ReasonPathTooLong);
-      break;
-    }
-    if (MoveFileExA(file, named, MOVEFILE_WRITE_THROUGH)) {
-      o = Done();
-      break;
-    }
-    DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS) continue;
-    otherFileSystem = error == ERROR_NOT_SAME_DEVICE;
-    o = Undone(OutcomeFailed, ReasonTargetUnusable, error);
-    break;
-  }
+  o = RenameToFreeNumber(file, folder, number, MOVEFILE_WRITE_THROUGH, named, otherFileSystem);
   // A SEQ that is a link, a folder, a device or another user's file is never written: the
   // next store searches from its number again.
   if (o.kind == OutcomeDone && SeqWritable(seq.kind)) WriteSeq(seqPath, FollowingSeq(number));

@@ -21,3 +21,13 @@ Outcome StoreMessage(LPCSTR source, LPCSTR targetFolder, BOOL move);
 // Deletes the message file at `path` under its lock; not when it is locked by another
 // program, gone or replaced, or cannot be deleted.
 Outcome DeleteMessageFile(LPCSTR path);
+
+// The step every store ends with, under the folder's lock (file_lock.h): renames `file` to
+// the first free number of `folder` from `number` on (MoveFileExA with `flags`, never
+// replacing an entry); the path it now has comes back in `named` and its number in
+// `number`. `otherFileSystem` tells that it failed because `file` lies on another file
+// system than the folder.
+Outcome RenameToFreeNumber(LPCSTR file, LPCSTR folder, LONG& number, DWORD flags, CHAR (&named)[MessagePathSize],
+                           BOOL& otherFileSystem);
+// The path of the folder's SEQ file; FALSE when it does not fit.
+BOOL SeqPathOf(LPCSTR folder, CHAR (&seqPath)[MessagePathSize]);

@@ -5,8 +5,12 @@ needs (raw_headers, raw_split, raw_read). Run by scripts/bench, which builds eve
 
 The stores are made once into a cache folder: folders of 1, 1,000, 10,000 and 100,000
 generated messages (make_store.py), a message of 20 MiB of 80-column lines and one of a
-single 1 MiB line. Every round runs each command once, so load on the machine falls on
+single 1 MiB line; for the mail that comes in, a message of 4 KiB and an mbox of 100,000
+generated messages. Every round runs each command once, so load on the machine falls on
 all of them alike; the figures are medians over the rounds, with minimum and maximum.
+The deliveries (1,000 runs of xr-host --deliver in a row, against raw_deliver, the least a
+delivery that never leaves a part of a message can do) run in every round; the import of
+the mbox into a fresh folder runs --import-rounds times after the rounds.
 
 The listings run with a summary cache of their own (XDG_CACHE_HOME in the cache folder),
 which the warm-up round fills: "xr list" takes every summary from it. "xr first" lists
@@ -18,6 +22,7 @@ cache was dropped (as root only).
 
 import argparse
 import os
+import random
 import resource
 import shutil
 import statistics
@@ -31,8 +36,10 @@ sys.path.insert(0, os.path.dirname(HERE))
 import make_store  # noqa: E402
 
 # Raised whenever the generated stores change, so an old cache is made anew.
-STORE_VERSION = "1"
+STORE_VERSION = "2"
 LIST_SIZES = [1, 1000, 10000, 100000]
+DELIVERIES = 1000
+IMPORTED = 100000
 SEARCH_SIZES = [1, 10000]
 # A word the generated messages never hold, typed into the dialog "Suchen" (Ctrl+F).
 SEARCH_WORD = "Sonnenfleck"
@@ -81,6 +88,27 @@ def write_single(store, text, no_mark=True):
         open(os.path.join(message_folder(store), "NoMark"), "wb").close()
 
 
+def as_mbox_text(message):
+    """A generated message as mail comes in: LF line ends, no status line."""
+    lines = [line for line in message.split(b"\r\n") if not line.startswith(b"Status: ")]
+    return b"\n".join(lines)
+
+
+def write_mail_in(cache):
+    """The 4 KiB message of the deliveries, and the mbox of the import with its envelope
+    lines and its "From " body lines quoted as mboxrd does."""
+    rng = random.Random(7)
+    message = as_mbox_text(make_store.message(rng, 1))
+    with open(os.path.join(cache, "deliver-4kib.txt"), "wb") as out:
+        out.write((message + b"x" * 4096)[:4095] + b"\n")
+    with open(os.path.join(cache, "import.mbox"), "wb") as out:
+        for number in range(1, IMPORTED + 1):
+            text = as_mbox_text(make_store.message(rng, number))
+            text = b"\n".join(b">" + line if line.lstrip(b">").startswith(b"From ") else line
+                              for line in text.split(b"\n"))
+            out.write(b"From dl1abc@db0xyz.ampr.org Mon Jan  1 10:00:00 2024\n" + text + b"\n")
+
+
 def make_stores(cache):
     """The stores in `cache`, made anew when missing or of another version. Each store is
     a host directory whose mail root "mail" holds one folder. The listing stores carry
@@ -97,6 +125,7 @@ def make_stores(cache):
     write_single(os.path.join(cache, "open-20mib"), eighty_columns(20 << 20))
     write_single(os.path.join(cache, "open-1mib-line"), one_line(1 << 20))
     write_single(os.path.join(cache, "mark-20mib"), b"", no_mark=False)
+    write_mail_in(cache)
     with open(stamp, "w") as out:
         out.write(STORE_VERSION + "\n")
 
@@ -169,7 +198,47 @@ def commands(build, cache, compare=None):
     c["xr mark-20mib"] = Command("xr-host, mark-20mib", [xr, "--headless", "--base", store("mark-20mib")],
                                  before=restore(first_message(store("open-20mib")), first_message(store("mark-20mib"))),
                                  env=summaries)
+    message = store("deliver-4kib.txt")
+    spawn = os.path.join(build, "bin", "spawn_each")
+    c["xr deliver"] = Command(f"xr-host --deliver, {DELIVERIES} in a row",
+                              [spawn, str(DELIVERIES), message, xr, "--base", store("deliver"), "--deliver", FOLDER],
+                              before=fresh_folder(message_folder(store("deliver"))))
+    c["raw deliver"] = Command(f"raw_deliver, {DELIVERIES} in a row",
+                               [spawn, str(DELIVERIES), message, os.path.join(build, "bin", "raw_deliver"),
+                                message_folder(store("deliver-raw"))],
+                               before=fresh_folder(message_folder(store("deliver-raw")), make=True))
     return c
+
+
+TRASH = []
+
+
+def fresh_folder(folder, make=False):
+    """Before a round: the folder of the round before moved aside (xr-host makes a missing
+    one), to be removed after all rounds: thousands of files removed just before a round
+    would make the file system's search for free inodes slower than it is while mail comes
+    in."""
+    def prepare():
+        if os.path.exists(folder):
+            aside = f"{folder}.done-{len(TRASH)}"
+            os.rename(folder, aside)
+            TRASH.append(aside)
+        os.makedirs(folder if make else os.path.dirname(folder), exist_ok=True)
+    return prepare
+
+
+def empty_trash():
+    for folder in TRASH:
+        shutil.rmtree(folder, ignore_errors=True)
+    TRASH.clear()
+
+
+def import_command(build, cache):
+    store = os.path.join(cache, "import")
+    return Command(f"xr-host --import, {IMPORTED} messages",
+                   [os.path.join(build, "bin", "xr-host"), "--base", store, "--import",
+                    os.path.join(cache, "import.mbox"), "--into", FOLDER],
+                   before=fresh_folder(message_folder(store)))
 
 
 def med(values):
@@ -301,6 +370,20 @@ def report_opening(c):
     print(f"  marking the 20 MiB message read adds {spread(marking)} ms")
 
 
+def report_mail_in(c, imported):
+    xr, raw = c["xr deliver"], c["raw deliver"]
+    print(f"\nmail coming in: {DELIVERIES} deliveries of 4 KiB in a row, whole processes, seconds")
+    print(f"  xr-host --deliver {spread(xr.wall, 1, 2)}   raw_deliver {spread(raw.wall, 1, 2)}   "
+          f"ratio {spread(ratios(xr.wall, raw.wall), 1, 2)}")
+    print(f"  per delivery: xr-host {spread(xr.wall, 1e3 / DELIVERIES, 2)} ms, raw_deliver "
+          f"{spread(raw.wall, 1e3 / DELIVERIES, 2)} ms")
+    if imported.wall:
+        size = os.path.getsize(imported.argv[4]) / (1 << 20)
+        rates = [IMPORTED / w for w in imported.wall]
+        print(f"  import of {IMPORTED} messages ({size:.0f} MiB mbox): {spread(imported.wall, 1, 1)} s, "
+              f"{spread(rates, 1, 0)} messages a second")
+
+
 def strace_counts(argv, env):
     """System calls of the whole process and its children, by name."""
     with tempfile.NamedTemporaryFile(mode="r", suffix=".strace") as out:
@@ -335,6 +418,7 @@ def main():
     parser.add_argument("--cache", required=True, help="where the stores are made once and kept")
     parser.add_argument("--rounds", type=int, default=11)
     parser.add_argument("--no-strace", action="store_true", help="leave out the system call counts")
+    parser.add_argument("--import-rounds", type=int, default=3, help="imports of the mbox (0: none)")
     parser.add_argument("--compare", help="another build folder whose xr-host lists the same stores")
     parser.add_argument("--cold-rounds", type=int, default=5, help="rounds of the cold listings (0: none)")
     args = parser.parse_args()
@@ -348,6 +432,11 @@ def main():
     for _ in range(args.rounds):
         for command in c.values():
             command.run(env)
+    imported = import_command(args.build, args.cache)
+    for _ in range(args.import_rounds):
+        imported.run(env)
+    empty_trash()
+    shutil.rmtree(os.path.join(args.cache, "import"), ignore_errors=True)
     print(f"load average after:  {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
     cold = run_cold(c, env, args.cold_rounds) if args.cold_rounds > 0 else None
     if cold is not None:
@@ -356,6 +445,7 @@ def main():
     report_listing(c)
     report_cold(cold, args.cold_rounds)
     report_opening(c)
+    report_mail_in(c, imported)
     report_search(c)
     report_memory(args.build, c, env)
     if not args.no_strace:

@@ -1,8 +1,13 @@
 // Choosing the display: XR_DISPLAY=headless or x11; unset, x11 when DISPLAY is set.
 #include "display/display.h"
 
+#include <dlfcn.h>
+#include <poll.h>
+
 #include <cstdlib>
 #include <cstring>
+
+#include "kernel/modules.h"
 
 namespace platform {
 namespace {
@@ -41,7 +46,39 @@ Display& display() {
 
 void set_display(std::unique_ptr<Display> d) { current() = std::move(d); }
 
-#ifndef PLATFORM_HAVE_X11
+// A display that cannot wait on another descriptor looks at it once and then waits as it
+// always does.
+bool Display::wait_input_or_wake(int timeout_ms, int wake) {
+  if (wake >= 0) {
+    pollfd p{wake, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0) return true;
+  }
+  return wait_input(timeout_ms);
+}
+
+#ifdef PLATFORM_X11_MODULE
+// The X11 display, with Xlib and the libraries it needs, is a module beside the layer,
+// loaded when a program first opens it: one that never shows a window (a delivery, the
+// headless display) does not load them.
+std::unique_ptr<Display> make_x11_display(std::string* reason) {
+  static void* module = nullptr;
+  if (!module) {
+    std::string path = kernel::layer_folder() + "/" PLATFORM_X11_MODULE;
+    module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      if (reason) *reason = std::string("cannot load the X11 display: ") + ::dlerror();
+      return nullptr;
+    }
+  }
+  using Make = Display* (*)(std::string*);
+  auto make = reinterpret_cast<Make>(::dlsym(module, "platform_x11_display"));
+  if (!make) {
+    if (reason) *reason = "the X11 display module lacks its entry";
+    return nullptr;
+  }
+  return std::unique_ptr<Display>(make(reason));
+}
+#else
 std::unique_ptr<Display> make_x11_display(std::string* reason) {
   if (reason) *reason = "this build has no X11 display";
   return nullptr;

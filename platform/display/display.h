@@ -60,6 +60,9 @@ class Display {
   // (a timer is due then). Returns false when nothing can ever arrive, so that a loop
   // reports a deadlock instead of hanging.
   virtual bool wait_input(int timeout_ms) = 0;
+  // The same, and it returns as soon as `wake` (a descriptor the layer watches besides
+  // the display, readable when a watched folder has changed; -1 for none) is readable.
+  virtual bool wait_input_or_wake(int timeout_ms, int wake);
   // Moves native input that has already arrived into the input queue, without waiting.
   virtual void poll_input() {}
 

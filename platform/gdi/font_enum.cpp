@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "gdi/font_library.h"
 #include "gdi/font_match.h"
 #include "gdi/fonts.h"
 #include "gdi/gdi_objects.h"
@@ -38,7 +39,7 @@ void copy_name(BYTE* out, size_t size, std::string_view name) {
 
 // Fills the records of one family; false when its face cannot be opened.
 bool describe(const FamilyEntry& family, ENUMLOGFONTEXA& elf, NEWTEXTMETRICA& ntm) {
-  std::shared_ptr<FontFace> face = FontFace::open(family.file, FaceSize{kStockCellHeight, 0});
+  std::shared_ptr<FontFace> face = open_font_face(family.file, FaceSize{kStockCellHeight, 0});
   if (!face) return false;
   const FontMetrics& m = face->metrics();
   elf = ENUMLOGFONTEXA{};

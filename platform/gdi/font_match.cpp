@@ -1,4 +1,4 @@
-// Font matching and listing through fontconfig.
+// Font matching and listing through fontconfig (in the fonts module, font_library.h).
 #include "gdi/font_match.h"
 
 #include <fontconfig/fontconfig.h>
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/codepage.h"
+#include "gdi/font_library.h"
 
 namespace platform::gdi {
 namespace {
@@ -113,7 +114,7 @@ void add_families(FcPattern* font, std::map<std::string, Candidate, CaseLess>& f
 
 }  // namespace
 
-std::optional<FaceFile> match_face(const FaceRequest& request) {
+std::optional<FaceFile> match_face_with_fontconfig(const FaceRequest& request) {
   FcConfig* cfg = config();
   if (!cfg) return std::nullopt;
   Pattern pattern(FcPatternCreate());
@@ -140,7 +141,7 @@ std::optional<FaceFile> match_face(const FaceRequest& request) {
   return file;
 }
 
-std::vector<FamilyEntry> list_families() {
+std::vector<FamilyEntry> list_families_with_fontconfig() {
   std::vector<FamilyEntry> out;
   FcConfig* cfg = config();
   if (!cfg) return out;

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "gdi/font_library.h"
 #include "gdi/font_match.h"
 #include "gdi/gdi_objects.h"
 
@@ -67,7 +68,7 @@ std::shared_ptr<FontFace> cached_face(const FaceFile& file, const FaceSize& size
   static std::map<FaceKey, std::shared_ptr<FontFace>> cache;
   FaceKey key{file.path, file.index, file.embolden, file.oblique, size.cell, size.em};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  std::shared_ptr<FontFace> face = FontFace::open(file, size);
+  std::shared_ptr<FontFace> face = open_font_face(file, size);
   if (!face) return nullptr;
   if (cache.size() >= kKeepUnused)
     std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; });

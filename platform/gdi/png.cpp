@@ -1,5 +1,5 @@
 // PNG output with libpng's simplified writing interface, which reports errors as results
-// instead of long jumps.
+// instead of long jumps (in the fonts module, font_library.h).
 #include "gdi/png.h"
 
 #include <png.h>
@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+#include "gdi/font_library.h"
 
-bool write_png(const Surface& s, const RECT& area, const std::string& path) {
+namespace platform::gdi {
+
+bool write_png_with_libpng(const Surface& s, const RECT& area, const std::string& path) {
   const LONG left = std::max<LONG>(area.left, 0), top = std::max<LONG>(area.top, 0);
   const LONG right = std::min<LONG>(area.right, s.width), bottom = std::min<LONG>(area.bottom, s.height);
   if (right <= left || bottom <= top || s.pixels.size() < static_cast<size_t>(s.width) * s.height) return false;
@@ -35,4 +37,4 @@ bool write_png(const Surface& s, const RECT& area, const std::string& path) {
   return ok;
 }
 
-}  // namespace platform
+}  // namespace platform::gdi

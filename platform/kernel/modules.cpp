@@ -70,9 +70,13 @@ std::string folder_containing(const std::string& path) {
   return path.find('/') == std::string::npos ? std::string() : std::string(folder_of(path));
 }
 
+
+}  // namespace
+
 // The folder the layer itself was loaded from. Libraries installed with it (the message
-// centre, composers) live there, as a platform keeps its own modules in its system folder.
-const std::string& layer_folder() {
+// centre, composers, the layer's own X11 display) live there, as a platform keeps its own
+// modules in its system folder.
+const std::string& platform::kernel::layer_folder() {
   static const std::string folder = [] {
     static const char anchor = 0;
     Dl_info info {};
@@ -81,6 +85,8 @@ const std::string& layer_folder() {
   }();
   return folder;
 }
+
+namespace {
 
 // A bare file name is looked for beside the running program first, then beside the layer,
 // then as the dynamic linker finds libraries. The layer's folder is searched by name here

@@ -1,13 +1,15 @@
 // The thread's message queue: posted messages in FIFO order, sent messages run at once,
 // and retrieval in the platform's order: posted, input, quit, paint, timers. A loop with
-// nothing to retrieve waits on the display (until the next timer is due), after the
-// testing hook has had its turn.
+// nothing to retrieve waits on the display (until the next timer is due, or a watched
+// folder changes), after the testing hook has had its turn. Whenever it looks for input,
+// the changes of watched folders that have arrived are posted first.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 
 #include "display/display.h"
 #include "kernel/replace_file.h"
+#include "shell/change_notify.h"
 #include "user/input.h"
 #include "user/paint.h"
 #include "user/queue.h"
@@ -73,6 +75,12 @@ bool peek(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
   return take_due_timer([&](const MSG& m) { return matches(m, hwnd, lo, hi); }, remove, out);
 }
 
+// Native input, and the changes of watched folders, that have arrived by now.
+void poll_sources() {
+  display().poll_input();
+  shell::post_changes();
+}
+
 [[noreturn]] void deadlock() {
   std::fprintf(stderr,
                "platform: a message loop waits for input and none can arrive "
@@ -92,19 +100,20 @@ void wait_for_input() {
     --g_hook_depth;
     if (!queue_idle()) return;
   }
-  if (!display().wait_input(next_timer_in())) deadlock();
+  if (!display().wait_input_or_wake(next_timer_in(), shell::change_descriptor())) deadlock();
 }
 
 }  // namespace
 
 bool queue_idle() {
-  display().poll_input();
+  poll_sources();
   return g_posted.empty() && g_input.empty() && !raw_input_pending() && !g_quit && !paint_pending() && !timer_due();
 }
 
 void set_wait_hook(WaitHook hook) { g_wait_hook = std::move(hook); }
 
 void reset_queue() {
+  shell::reset_change_notifications();
   g_posted.clear();
   g_input.clear();
   g_quit = false;
@@ -146,7 +155,7 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
   if (!msg) return FALSE;
-  display().poll_input();
+  poll_sources();
   if (!peek(msg, hwnd, filterMin, filterMax, (remove & PM_REMOVE) != 0)) return FALSE;
   if (remove & PM_REMOVE) g_last_time = msg->time;
   return TRUE;
@@ -155,7 +164,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (!msg) return -1;
   for (;;) {
-    display().poll_input();
+    poll_sources();
     if (peek(msg, hwnd, filterMin, filterMax, true)) {
       g_last_time = msg->time;
       return msg->message != WM_QUIT;
@@ -165,7 +174,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 DWORD WINAPI GetQueueStatus(UINT flags) {
-  display().poll_input();
+  poll_sources();
   DWORD now = 0;
   if (!g_posted.empty()) now |= QS_POSTMESSAGE;
   if (!g_input.empty() || raw_input_pending()) now |= QS_KEY | QS_MOUSEBUTTON;

@@ -42,11 +42,11 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 }
 
 // In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void exec_child(const std::string& out, const std::string& err, const std::string& cwd, char** argv,
-                             char** envp) {
+[[noreturn]] void exec_child(const std::string& out, const std::string& err, const std::string& cwd,
+                             const std::string& input, char** argv, char** envp) {
   int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  int in = ::open("/dev/null", O_RDONLY);
+  int in = ::open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
   if (o < 0 || e < 0 || in < 0) ::_exit(127);
   ::dup2(in, 0);
   ::dup2(o, 1);
@@ -59,7 +59,8 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 }  // namespace
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& args, const EnvChanges& env,
-                      const std::string& scratch, int timeout_seconds, const std::string& cwd) {
+                      const std::string& scratch, int timeout_seconds, const std::string& cwd,
+                      const std::string& input) {
   std::vector<std::string> argv_texts{program};
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
   std::vector<std::string> env_texts = changed_environment(env);
@@ -70,7 +71,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   RunResult result;
   pid_t pid = ::fork();
   if (pid < 0) return result;
-  if (pid == 0) exec_child(out, err, cwd, argv.data(), envp.data());
+  if (pid == 0) exec_child(out, err, cwd, input, argv.data(), envp.data());
 
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   int status = 0;

@@ -22,8 +22,10 @@ using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>
 
 // Runs `program` with `args` in this process's environment changed by `env`, from the
 // folder `cwd` (this process's when empty). `scratch` is a folder for the output files.
+// Standard input is the file `input`, or /dev/null when none is named.
 RunResult run_program(const std::string& program, const std::vector<std::string>& args, const EnvChanges& env,
-                      const std::string& scratch, int timeout_seconds = 60, const std::string& cwd = {});
+                      const std::string& scratch, int timeout_seconds = 60, const std::string& cwd = {},
+                      const std::string& input = {});
 
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string& text);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/numbers.h"
+#include "mailstore/folder_follow.h"
 #include "mailstore/store_message.h"
 #include "robust/oracles/marked_file.h"
 #include "store_windows.h"
@@ -113,6 +114,9 @@ class BetweenListingAndShowing : public HostileFolderTest {
     list_folder("priv");  // shows and marks the first
     ASSERT_EQ(count(), 2);
     ASSERT_EQ(selected(), 0);
+    // The list follows its folder; what follows happens in the moment before it hears of
+    // a change, which stays however quickly it hears.
+    StopFollowingFolder(&store.session());
   }
   // Shows the second entry after its file was taken away: the pane empties, the entry
   // stays unread, nothing appears in the folder or the temporary folder.
@@ -173,6 +177,7 @@ TEST_F(HostileFolderTest, AMessageLinkedToADevice) {
   fs::create_symlink("/dev/zero", folder + "00000003");
   list_folder("priv");
   ASSERT_EQ(count(), 2) << "the link is no message";
+  StopFollowingFolder(&store.session());  // the link is made before the list hears of it
   fs::remove(second);
   fs::create_symlink("/dev/zero", second);
   show(1);

@@ -28,6 +28,7 @@ expected_files() {
     printf '%s\n' bin/xr-host bin/depeschenhaus \
       "$libdir/depeschenhaus/libplatform.so" "$libdir/depeschenhaus/libxr.so" \
       "$libdir/depeschenhaus/libsample_composer.so" "$libdir/depeschenhaus/libeditor.so" \
+      "$libdir/depeschenhaus/libplatform_x11.so" "$libdir/depeschenhaus/libplatform_fonts.so" \
       share/applications/depeschenhaus.desktop \
       share/icons/hicolor/32x32/apps/depeschenhaus.png share/icons/hicolor/48x48/apps/depeschenhaus.png \
       share/icons/hicolor/64x64/apps/depeschenhaus.png \

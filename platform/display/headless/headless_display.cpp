@@ -1,6 +1,9 @@
 // The headless display: a 1024 x 768 virtual desktop whose windows live only as
 // surfaces in memory. It has no input of its own; tests inject it. Nothing but a timer
-// can happen while it waits, so the time until the timer passes at once.
+// or a change of a watched folder can happen while it waits: the time until the timer
+// passes at once, and a change is waited for in real time.
+#include <poll.h>
+
 #include "display/display.h"
 #include "kernel/clock.h"
 
@@ -26,6 +29,17 @@ class HeadlessDisplay final : public Display {
     kernel::skip_clock(static_cast<DWORD>(timeout_ms));
     return true;
   }
+  // A watched folder may still change when nothing else can happen; a loop that waits
+  // longer than that for a change is taken to wait for nothing.
+  bool wait_input_or_wake(int timeout_ms, int wake) override {
+    if (wake < 0) return wait_input(timeout_ms);
+    pollfd p{wake, POLLIN, 0};
+    if (::poll(&p, 1, timeout_ms < 0 ? LongestChangeWait : 0) > 0) return true;
+    return timeout_ms >= 0 && wait_input(timeout_ms);
+  }
+
+ private:
+  static constexpr int LongestChangeWait = 30000;
 };
 
 }  // namespace

@@ -276,14 +276,17 @@ void X11Display::fill_beyond_surface(NativeWindow& w) {
 
 // ---------------------------------------------------------------- waiting
 
-bool X11Display::wait_input(int timeout_ms) {
+bool X11Display::wait_input(int timeout_ms) { return wait_input_or_wake(timeout_ms, -1); }
+
+// The connection and, when it is given, the descriptor of watched folders' changes.
+bool X11Display::wait_input_or_wake(int timeout_ms, int wake) {
   ::Display* d = c_->dpy();
   if (!XPending(d)) {
     // A state report that waited for our request's time to pass is looked at then.
     int check = next_state_check();
     if (check >= 0 && (timeout_ms < 0 || check < timeout_ms)) timeout_ms = check;
-    pollfd p{ConnectionNumber(d), POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) < 0 && errno != EINTR) return false;
+    pollfd p[2] = {{ConnectionNumber(d), POLLIN, 0}, {wake, POLLIN, 0}};
+    if (poll(p, wake >= 0 ? 2 : 1, timeout_ms) < 0 && errno != EINTR) return false;
   }
   if (XPending(d))
     convert_pending();
@@ -319,12 +322,10 @@ void X11Display::hand_over_clipboard() {
 
 }  // namespace platform::x11
 
-namespace platform {
-
-std::unique_ptr<Display> make_x11_display(std::string* reason) {
-  auto connection = x11::Connection::open(reason);
+// The module's one entry: the layer asks it for the display when a program opens X11
+// (display.cpp, make_x11_display), and owns what it gets.
+extern "C" platform::Display* platform_x11_display(std::string* reason) {
+  auto connection = platform::x11::Connection::open(reason);
   if (!connection) return nullptr;
-  return std::make_unique<x11::X11Display>(std::move(connection));
+  return new platform::x11::X11Display(std::move(connection));
 }
-
-}  // namespace platform

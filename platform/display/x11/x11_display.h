@@ -41,6 +41,7 @@ class X11Display final : public Display {
   void present(HWND hwnd, const Surface& surface, const RECT& dirty) override;
 
   bool wait_input(int timeout_ms) override;
+  bool wait_input_or_wake(int timeout_ms, int wake) override;
   void poll_input() override;
 
   void offer_selection(Selection which, const std::optional<std::string>& text) override;

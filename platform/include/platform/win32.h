@@ -3,8 +3,8 @@
 //
 // Sections: 1 types  2 records  3 kernel constants  4 window constants  5 control
 // constants  6 drawing constants  7 kernel calls  8 window calls  9 drawing calls
-// 10 module resources (our compiled-in replacement for resource scripts)  11 the layer's
-// own calls (not the platform's)
+// 10 module resources (our compiled-in replacement for resource scripts)  11 shell: item
+// identifier lists and change notifications  12 the layer's own calls (not the platform's)
 #pragma once
 
 #include <cstddef>
@@ -1182,6 +1182,7 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name);
 BOOL WINAPI FreeLibrary(HMODULE module);
 HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 DWORD WINAPI GetTickCount(void);
+DWORD WINAPI GetCurrentProcessId(void);
 void WINAPI GetSystemTimeAsFileTime(FILETIME* time);
 void WINAPI Sleep(DWORD milliseconds);
 // One line for whoever watches the program's debug output: here its standard error,
@@ -1503,7 +1504,61 @@ typedef struct tagRESOURCEENTRYA {
 BOOL WINAPI RegisterModuleResources(HINSTANCE instance, const RESOURCEENTRYA* entries, int count);
 void WINAPI UnregisterModuleResources(HINSTANCE instance);
 
-// ---------------------------------------------------------------- 11 the layer's own calls
+// ---------------------------------------------------------------- 11 shell
+// Item identifier lists name files and folders; the layer's hold one item, the path.
+// A window registered for a folder's changes is posted its message for each change that
+// the file system reports there: wParam and lParam go to SHChangeNotification_Lock, which
+// gives the event (SHCNE_) and its two items (the second only for a rename), until
+// SHChangeNotification_Unlock. Several changes may come combined as one SHCNE_UPDATEDIR
+// for the folder: then the folder is to be read again.
+
+typedef struct _SHITEMID {
+  USHORT cb;      // the size of the item, cb included
+  BYTE abID[1];
+} SHITEMID;
+typedef struct _ITEMIDLIST {
+  SHITEMID mkid;  // items follow each other; one whose cb is 0 ends the list
+} ITEMIDLIST;
+typedef ITEMIDLIST* PIDLIST_ABSOLUTE;
+typedef const ITEMIDLIST* PCIDLIST_ABSOLUTE;
+
+typedef struct _SHChangeNotifyEntry {
+  PCIDLIST_ABSOLUTE pidl;
+  BOOL fRecursive;
+} SHChangeNotifyEntry;
+
+#define SHCNRF_InterruptLevel 0x0001
+#define SHCNRF_ShellLevel 0x0002
+#define SHCNRF_RecursiveInterrupt 0x1000
+#define SHCNRF_NewDelivery 0x8000
+
+#define SHCNE_RENAMEITEM 0x00000001L
+#define SHCNE_CREATE 0x00000002L
+#define SHCNE_DELETE 0x00000004L
+#define SHCNE_MKDIR 0x00000008L
+#define SHCNE_RMDIR 0x00000010L
+#define SHCNE_ATTRIBUTES 0x00000800L
+#define SHCNE_UPDATEDIR 0x00001000L
+#define SHCNE_UPDATEITEM 0x00002000L
+#define SHCNE_RENAMEFOLDER 0x00020000L
+#define SHCNE_ALLEVENTS 0x7FFFFFFFL
+
+// NULL when the path names nothing. Free the list with ILFree.
+PIDLIST_ABSOLUTE WINAPI ILCreateFromPathA(LPCSTR path);
+void WINAPI ILFree(PIDLIST_ABSOLUTE pidl);
+// The path into a buffer of MAX_PATH characters; FALSE when it does not fit or the list
+// names no file system path.
+BOOL WINAPI SHGetPathFromIDListA(PCIDLIST_ABSOLUTE pidl, LPSTR path);
+// One entry, not recursive, with SHCNRF_NewDelivery: the only form the layer offers; 0
+// for any other, and when the folder cannot be watched. The registration's id otherwise.
+ULONG WINAPI SHChangeNotifyRegister(HWND hwnd, int sources, LONG events, UINT message, int entries,
+                                    const SHChangeNotifyEntry* entry);
+BOOL WINAPI SHChangeNotifyDeregister(ULONG registration);
+// NULL when the notification is gone (its registration was ended meanwhile).
+HANDLE WINAPI SHChangeNotification_Lock(HANDLE change, DWORD processId, PIDLIST_ABSOLUTE** items, LONG* event);
+BOOL WINAPI SHChangeNotification_Unlock(HANDLE lock);
+
+// ---------------------------------------------------------------- 12 the layer's own calls
 // Not calls of the platform: what the desktop has beside its clipboard.
 
 // Offers `len` bytes of Windows-1252 text (CR LF line ends) as the desktop's primary
@@ -1522,3 +1577,4 @@ size_t WINAPI XrGetPrimaryText(char* buffer, size_t size);
 size_t WINAPI XrGetMailName(char* buffer, size_t size);
 
 }  // extern "C"
+
