@@ -23,6 +23,8 @@ struct Request {
 };
 
 Request ReadRequest(const std::string& settingsFile);
+// The subject with a doubled "Re: " or "Fwd: " at its start taken down to one.
+std::string WithOneReplyPrefix(std::string subject);
 
 // The composer's own section of the settings file, which the message centre never uses.
 inline constexpr char Section[] = "Editor";
