@@ -14,9 +14,9 @@
 //   IsDialogMessageA, IsChild, EnableWindow, IsWindowEnabled, IsWindowVisible,
 //   GetActiveWindow, SetActiveWindow, GetDlgCtrlID, GetCursorPos, GetDoubleClickTime,
 //   WindowFromPoint, DrawIcon, FrameRect, LineTo, MoveToEx, TextOutA, GetTextColor,
-//   CreateSolidBrush, InflateRect, IntersectRect, IsRectEmpty, PtInRect, SetRect,
-//   GetMenuItemRect, GetMenuState, DestroyMenu, GetClipboardData, GlobalSize, lstrcmpiA,
-//   ValidateRect, ShowWindow;
+//   CreateSolidBrush, InflateRect, IsRectEmpty, PtInRect, SetRect, GetMenuItemRect,
+//   GetMenuState, DestroyMenu, GetClipboardData, GlobalSize, lstrcmpiA, ValidateRect,
+//   ShowWindow, GetCurrentProcessId (the change notifications carry it);
 // - the tests of what a user sees and does read it through them: GetClassInfoA,
 //   GetClassNameA, GetUpdateRect, UpdateWindow, IsIconic, IsZoomed, GetMenuItemCount,
 //   GetMenuItemID, GetSubMenu, GetClipboardOwner, IsClipboardFormatAvailable,
