@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "mailstore/mailstore.h"
+#include "common/common.h"
 #include "mainwin/main_window.h"
 
 namespace {
