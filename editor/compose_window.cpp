@@ -27,6 +27,7 @@ struct Composer {
   Original original;
   HFONT font = nullptr;
   WNDPROC textProc = nullptr;
+  bool stored = false;  // the message lies in the outbox
 };
 
 Composer* ComposerOf(HWND dialog) { return reinterpret_cast<Composer*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
@@ -141,17 +142,28 @@ void SavePlacement(HWND dialog, const Composer& c) {
     WritePrivateProfileStringA(Section, PlacementKeys[i], std::to_string(values[i]).c_str(), c.settingsFile.c_str());
 }
 
+// A kept rectangle is taken when the caption is on the screen, so that the window can be
+// reached; one left from a larger screen is not.
+bool Reachable(const RECT& r) {
+  RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT caption{r.left, r.top, r.right, r.top + 20}, seen{};
+  return IntersectRect(&seen, &caption, &screen) && seen.right - seen.left >= 100 && seen.bottom - seen.top >= 10;
+}
+
 // The placement kept from the last time, or the window centred on the message centre.
 void RestorePlacement(HWND dialog, HWND owner, const Composer& c) {
   LONG v[5];
   for (int i = 0; i < 5; ++i)
     v[i] = static_cast<LONG>(GetPrivateProfileIntA(Section, PlacementKeys[i], -1, c.settingsFile.c_str()));
-  if (v[2] - v[0] >= 200 && v[3] - v[1] >= 150) {
+  RECT kept{v[0], v[1], v[2], v[3]};
+  if (v[2] - v[0] >= 200 && v[3] - v[1] >= 150 && Reachable(kept)) {
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
-    wp.showCmd = v[4] == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-    wp.rcNormalPosition = RECT{v[0], v[1], v[2], v[3]};
+    wp.showCmd = SW_SHOWNORMAL;
+    wp.rcNormalPosition = kept;
     SetWindowPlacement(dialog, &wp);
+    // Maximised once the dialog is shown, since showing it restores the normal size.
+    if (v[4] == SW_SHOWMAXIMIZED) PostMessageA(dialog, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     return;
   }
   RECT o{}, d{};
@@ -217,23 +229,53 @@ int Send(HWND dialog, const Composer& c, const std::string& message, const std::
   return 2;
 }
 
+// A sender the user wrote is kept; the account's own is taken afresh each time.
+void RememberWrittenSender(const Composer& c, const Draft& draft) {
+  if (!c.settings.sender.empty() || draft.from != DefaultSender()) RememberSender(c.settingsFile, draft.from);
+}
+
+struct Stored {
+  std::string message, outbox;
+  std::string path;  // empty when it could not be stored, the reason the last error
+};
+
+Stored StoreDraft(Composer& c, const Draft& draft) {
+  Stored s;
+  s.message = ComposeMessage(draft, DateNow(), NewMessageId());
+  s.outbox = MailFolder(c.host, c.settings.outbox);
+  s.path = StoreNew(s.outbox, s.message);
+  if (!s.path.empty()) c.stored = true;
+  return s;
+}
+
 void Finish(HWND dialog, Composer& c, bool send) {
   Draft draft = DraftOf(dialog, c);
   if (!Complete(dialog, draft, send)) return;
-  // A sender the user wrote is kept; the account's own is taken afresh each time.
-  if (!c.settings.sender.empty() || draft.from != DefaultSender()) RememberSender(c.settingsFile, draft.from);
-  std::string message = ComposeMessage(draft, DateNow(), NewMessageId());
-  std::string outbox = MailFolder(c.host, c.settings.outbox);
-  std::string stored = StoreNew(outbox, message);
-  if (stored.empty()) {
+  RememberWrittenSender(c, draft);
+  Stored stored = StoreDraft(c, draft);
+  if (stored.path.empty()) {
     // The window stays open: nothing the user wrote is lost.
     Tell(dialog, "Die Nachricht konnte nicht " + InFolder(c.settings.outbox) + " abgelegt werden (Fehler " +
                      std::to_string(GetLastError()) + ").", MB_ICONSTOP);
     return;
   }
-  int result = send ? Send(dialog, c, message, outbox, stored) : 1;
+  int result = send ? Send(dialog, c, stored.message, stored.outbox, stored.path) : 1;
   SavePlacement(dialog, c);
   EndDialog(dialog, result);
+}
+
+// The program must close (its session ends): a changed message goes into the outbox as
+// it stands, without a question, unless it lies there already. When it cannot be stored
+// the window stays, so that nothing written is lost unnoticed.
+void EndSession(HWND dialog, Composer& c) {
+  bool keep = !c.stored && Changed(dialog);
+  if (keep) {
+    Draft draft = DraftOf(dialog, c);
+    if (StoreDraft(c, draft).path.empty()) return;
+    RememberWrittenSender(c, draft);
+  }
+  SavePlacement(dialog, c);
+  EndDialog(dialog, keep ? 1 : 0);
 }
 
 void Cancel(HWND dialog, Composer& c) {
@@ -288,6 +330,9 @@ intptr_t CALLBACK ComposerProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG: return Init(dialog, reinterpret_cast<Composer*>(lp));
     case WM_SIZE: Layout(dialog, LOWORD(lp), HIWORD(lp)); return TRUE;
+    case WM_ENDSESSION:
+      if (c && wp) EndSession(dialog, *c);
+      return TRUE;
     case WM_COMMAND:
       if (!c) return FALSE;
       switch (LOWORD(wp)) {

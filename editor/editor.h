@@ -23,6 +23,8 @@ struct Request {
 };
 
 Request ReadRequest(const std::string& settingsFile);
+// The subject with a doubled "Re: " or "Fwd: " at its start taken down to one.
+std::string WithOneReplyPrefix(std::string subject);
 
 // The composer's own section of the settings file, which the message centre never uses.
 inline constexpr char Section[] = "Editor";
@@ -97,10 +99,10 @@ std::string ReplyReferences(const Original& original);
 // The folder's path under the mail root, with its closing separator, made (for the owner
 // alone) when it is missing; empty when it cannot be had.
 std::string MailFolder(const HostRecord* host, const std::string& name);
-// Stores the bytes in the folder as the store stores a new message: a flushed temporary
-// file in the folder, renamed under the folder's lock to the first free number from SEQ
-// on without replacing, SEQ advanced. The stored file's path, or empty (with the reason
-// as the last error) when it could not be stored.
+// Stores the bytes in the folder with the store's step for new messages (StoreNewMessage):
+// a flushed temporary file in the folder, renamed under the folder's lock to the first
+// free number from SEQ on without replacing, SEQ advanced. The stored file's path, or
+// empty (with the reason as the last error) when it could not be stored.
 std::string StoreNew(const std::string& folder, std::string_view bytes);
 
 // ---- the hand-over (hand_over.cpp)

@@ -89,6 +89,13 @@ std::string FirstIdentifier(const std::string& value) {
   return close == std::string::npos ? std::string() : value.substr(open, close - open + 1);
 }
 
+// The body without the empty lines at its end (reading a message leaves one there), which
+// would only close a quote with bare prefixes or a forward with blank lines.
+std::string_view WithoutClosingEmptyLines(std::string_view body) {
+  while (body == "\r\n" || body.ends_with("\r\n\r\n")) body.remove_suffix(2);
+  return body;
+}
+
 }  // namespace
 
 Original ReadOriginal(const std::string& path, size_t limit) {
@@ -124,7 +131,7 @@ std::string QuotedReply(const Original& original, const std::string& prefix) {
     text += "Am " + original.date + " schrieb " + original.from + ":\r\n";
   else if (!original.from.empty())
     text += original.from + " schrieb:\r\n";
-  for (std::string_view line : Lines(original.body)) {
+  for (std::string_view line : Lines(WithoutClosingEmptyLines(original.body))) {
     text += line.empty() ? bare : prefix;
     text.append(line);
     text += "\r\n";
@@ -142,7 +149,8 @@ std::string ForwardedText(const Original& original) {
   } fields[] = {{"From", original.from}, {"Date", original.date}, {"Subject", original.subject}, {"To", original.to}};
   for (const auto& f : fields)
     if (!f.value.empty()) text += std::string(f.name) + ": " + f.value + "\r\n";
-  text += "\r\n" + original.body;
+  text += "\r\n";
+  text.append(WithoutClosingEmptyLines(original.body));
   if (original.cut) text += "[...]\r\n";
   return text;
 }

@@ -28,10 +28,25 @@ std::string FolderSetting(const std::string& file, const char* key, const char* 
 
 }  // namespace
 
+std::string WithOneReplyPrefix(std::string subject) {
+  // The centre puts "Re: " or "Fwd: " before the subject as it stands; an answer to an
+  // answer would otherwise say "Re: Re: ", one more for every round.
+  struct Prefix {
+    LPCSTR whole, again;  // "RE: " before a second one, with or without its blank
+    size_t length;
+  };
+  for (const Prefix& p : {Prefix{"RE: ", "RE:", 4}, Prefix{"FWD: ", "FWD:", 5}}) {
+    // c_str() ends in a NUL, which no pattern character matches, so a short text stops there.
+    while (StartsWithPattern(p.whole, subject.c_str()) && StartsWithPattern(p.again, subject.c_str() + p.length))
+      subject.erase(0, p.length);
+  }
+  return subject;
+}
+
 Request ReadRequest(const std::string& settingsFile) {
   Request r;
   r.address = Value(settingsFile, "M", "A");
-  r.subject = Value(settingsFile, "M", "S");
+  r.subject = WithOneReplyPrefix(Value(settingsFile, "M", "S"));
   r.file = Value(settingsFile, "M", "F");
   r.quotePrefix = Value(settingsFile, "M", "R");
   return r;

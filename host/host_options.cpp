@@ -122,7 +122,9 @@ folder) as its host program would, and closes when the message centre is closed.
                      the project's own, libeditor.so; "none" for none, so that
                      these keys do nothing
   --headless         no window on the screen: the headless display. After the
-                     script the message centre is closed as by its close box.
+                     script the session ends (a composer still open keeps a
+                     changed message in Ausgang) and the message centre is
+                     closed as by its close box.
   --keys SCRIPT      input played whenever the message centre waits, one token
                      at a time (also into dialogs and message boxes)
   --screenshot FILE  a PNG of the message centre after the script

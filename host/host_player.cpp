@@ -1,10 +1,12 @@
 // The script player behind the wait hook: one token per idle moment, then, on the
-// headless display, Escape for any modal loop still waiting and the close command.
+// headless display, the end of the session, Escape for any modal loop still waiting and
+// the close command.
 #include "host_player.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "host_status.h"
 #include "platform/testing.h"
@@ -14,7 +16,8 @@ namespace {
 
 namespace testing = platform::testing;
 
-// Closing takes a few idle moments: Escape for each modal loop, then the close command.
+// Closing takes a few idle moments: the end of the session, Escape for each modal loop,
+// then the close command.
 // A message centre that is still waiting after this many will not close.
 constexpr int closing_moment_limit = 50;
 
@@ -23,6 +26,26 @@ static_assert(unsigned{ShiftBit} == unsigned{testing::shift} && unsigned{CtrlBit
               "the script's modifier bits are the ones press() takes");
 
 POINT to_point(const Point& p) { return POINT{p.x, p.y}; }
+
+// As the system tells the programs of a session that must close: every top-level window
+// is asked, then told whether the session ends, so that a window holding unsaved work (a
+// composer's changed message) keeps it without asking. Asking stops at the first refusal.
+void end_session() {
+  std::vector<HWND> windows;
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) windows.push_back(w);
+  std::vector<HWND> asked;
+  bool agreed = true;
+  for (HWND w : windows) {
+    if (!IsWindow(w)) continue;
+    asked.push_back(w);
+    if (!SendMessageA(w, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP)) {
+      agreed = false;
+      break;
+    }
+  }
+  for (HWND w : asked)
+    if (IsWindow(w)) SendMessageA(w, WM_ENDSESSION, agreed, ENDSESSION_CLOSEAPP);
+}
 
 }  // namespace
 
@@ -88,6 +111,11 @@ void ScriptPlayer::close_step() {
     std::fprintf(stderr, "xr-host: the message centre does not close\n");
     std::fflush(stdout);
     std::_Exit(ExitStuck);
+  }
+  // A moment of its own: a dialog it ends leaves its loop before any key is pressed.
+  if (m_closing_moments == 1) {
+    end_session();
+    return keep_going();
   }
   if (testing::modal_window()) {
     testing::press(VK_ESCAPE);

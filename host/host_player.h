@@ -1,6 +1,7 @@
 // Playing the key script: each time a message loop of the message centre would wait
 // (its own, a dialog's, a message box's, a menu's), the next token goes into the input
-// queue. On the headless display the message centre is then closed as by its close box.
+// queue. On the headless display the session then ends, as for a program that must close,
+// and the message centre is closed as by its close box.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +19,9 @@ class ScriptPlayer {
   ScriptPlayer(std::vector<Step> steps, const HostRecord& record, HWND host_window, bool close_after);
 
   // The wait hook: plays one token (a shot and the tokens after it in the same moment, as
-  // a shot feeds no input), or one step of closing. When closing makes no progress, it
-  // reports that and ends the process with status 4, since the loop would wait forever.
+  // a shot feeds no input), or one step of closing (the end of the session first). When
+  // closing makes no progress, it reports that and ends the process with status 4, since
+  // the loop would wait forever.
   void on_idle();
 
   size_t steps_left() const { return m_steps.size() - m_next; }

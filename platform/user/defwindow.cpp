@@ -1,6 +1,6 @@
-// DefWindowProcA: the platform's default answers - window text, closing, system
-// commands, activation and cursors, background erasing, the frame, and the keys that open
-// the menu bar.
+// DefWindowProcA: the platform's default answers - window text, closing, the end of
+// the session, system commands, activation and cursors, background erasing, the frame,
+// and the keys that open the menu bar.
 #include "user/defwindow.h"
 
 #include <algorithm>
@@ -171,6 +171,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_QUERYENDSESSION: return TRUE;  // a window agrees unless its procedure says otherwise
     case WM_SYSCOMMAND: return system_command(w, wp, lp);
     case WM_SYSKEYDOWN: return sys_key_down(w, wp);
     case WM_SYSCHAR:

@@ -111,3 +111,24 @@ TEST(EditorMessage, DateAndIdentifier) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorRequest, AnAnswerToAnAnswerSaysReOnce) {
+  struct Row {
+    const char* request;
+    const char* subject;
+  } rows[] = {
+      {"Re: Re: Fieldday", "Re: Fieldday"},
+      {"Re: RE: re:Fieldday", "re:Fieldday"},
+      {"Fwd: Fwd: Treffen", "Fwd: Treffen"},
+      {"Fwd: Re: Treffen", "Fwd: Re: Treffen"},
+      {"Re: Fwd: Treffen", "Re: Fwd: Treffen"},
+      {"Re: Reise", "Re: Reise"},
+      {"Re: ", "Re: "},
+      {"", ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(editor::WithOneReplyPrefix(row.request), row.subject) << row.request;
+}
+
+}  // namespace

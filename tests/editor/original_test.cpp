@@ -50,6 +50,31 @@ TEST(EditorOriginal, AForwardCarriesTheHeaderLinesAndTheTextUnquoted) {
             "bis Samstag \xFC" "ber den Berg.\r\n");
 }
 
+// Reading a message in the message centre leaves an empty line at the end of its file;
+// the quote and the forward end with the text's last line, empty lines inside it kept.
+TEST(EditorOriginal, EmptyLinesAtTheEndOfTheTextAreLeftOut) {
+  const struct {
+    const char* body;
+    const char* quoted;  // the quote's lines below "Erika schrieb:"
+    const char* forwarded;  // the forward's text below the header lines
+  } rows[] = {
+      {"Hallo\r\n\r\n", "> Hallo\r\n", "Hallo\r\n"},
+      {"Hallo\r\n\r\n\r\n\r\n", "> Hallo\r\n", "Hallo\r\n"},
+      {"Hallo\r\n\r\nErika\r\n\r\n", "> Hallo\r\n>\r\n> Erika\r\n", "Hallo\r\n\r\nErika\r\n"},
+      {"\r\n\r\n", "", ""},
+      {"  \r\n\r\n", ">   \r\n", "  \r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.body);
+    xrtest::TempDir dir;
+    xrtest::write_file(dir.file("1"), std::string("From: Erika\r\nStatus: Read\r\n\r\n") + row.body);
+    editor::Original o = editor::ReadOriginal(dir.file("1"), 1 << 20);
+    EXPECT_EQ(editor::QuotedReply(o, "> "), std::string("\r\n\r\nErika schrieb:\r\n") + row.quoted);
+    EXPECT_EQ(editor::ForwardedText(o),
+              std::string("\r\n-------- Weitergeleitete Nachricht --------\r\nFrom: Erika\r\n\r\n") + row.forwarded);
+  }
+}
+
 TEST(EditorOriginal, ReferencesOfAReply) {
   struct Row {
     const char* label;

@@ -523,6 +523,21 @@ TEST_F(Dialogs, AnswersComeThroughMsgResultExceptForInitDialog) {
   }});
 }
 
+// A procedure that does not answer agrees to the end of the session, and being told of it
+// closes nothing: a program that must close keeps its own work.
+TEST_F(Dialogs, TheEndOfTheSessionIsAgreedToAndChangesNothingByDefault) {
+  HWND other = top(0, 0, 50, 50);
+  run({[other] {
+    for (HWND h : {other, dialog()}) {
+      EXPECT_EQ(SendMessageA(h, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE);
+      EXPECT_EQ(SendMessageA(h, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP), 0);
+    }
+    EXPECT_TRUE(IsWindow(other));
+    EXPECT_TRUE(IsWindowVisible(dialog())) << "the dialog still runs";
+    t::press(VK_ESCAPE);
+  }});
+}
+
 TEST_F(Dialogs, IsDialogMessageLeavesOtherWindowsAlone) {
   HWND other = top(0, 0, 50, 50);
   run({[other] {

@@ -499,8 +499,10 @@ static_assert(offsetof(FILE_ID_EXTD_DIR_INFO, FileId) == 72 && offsetof(FILE_ID_
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
+#define WM_QUERYENDSESSION 0x0011
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
+#define WM_ENDSESSION 0x0016
 #define WM_SHOWWINDOW 0x0018
 #define WM_ACTIVATEAPP 0x001C
 #define WM_SETCURSOR 0x0020
@@ -688,6 +690,9 @@ static_assert(offsetof(FILE_ID_EXTD_DIR_INFO, FileId) == 72 && offsetof(FILE_ID_
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
+// WM_QUERYENDSESSION and WM_ENDSESSION: the program must close; what it holds is kept
+// without asking the user.
+#define ENDSESSION_CLOSEAPP 0x00000001
 
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
