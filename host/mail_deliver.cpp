@@ -24,8 +24,7 @@ int deliver(const MailCommand& command) {
   if (!holds_message(raw)) return report_mail(MailDataError, "no message on standard input");
   MailFolder folder;
   if (int status = open_mail_folder(command.base, command.folder, &folder)) return status;
-  std::string message = store_form(raw);
-  std::string().swap(raw);
+  std::string message = store_form(std::move(raw), command.form);
   NewMessageFile stored;
   Outcome outcome = StoreNewMessage(folder.path.c_str(), message, DeliveryPatience, stored);
   if (outcome.kind == OutcomeDone) return MailStored;

@@ -125,9 +125,8 @@ int import(const MailCommand& command) {
   Importer importer(folder, total);
   bool read = read_messages(
       source,
-      [&importer](std::string raw, ReadState state) {
-        std::string message = store_form(raw);
-        std::string().swap(raw);
+      [&importer, &command](std::string raw, ReadState state) {
+        std::string message = store_form(std::move(raw), command.form);
         if (state == ReadState::read) message = marked_read(std::move(message));
         return importer.add(std::move(message));
       },

@@ -77,7 +77,11 @@ std::string normalised_message(std::string_view raw) {
   return out;
 }
 
-std::string store_form(std::string_view raw) { return ToStoreForm(normalised_message(raw)); }
+std::string store_form(std::string raw, MessageForm form) {
+  std::string message = normalised_message(raw);
+  std::string().swap(raw);
+  return form == MessageForm::as_it_came ? message : ToStoreForm(std::move(message));
+}
 
 bool reads_as_read(std::string_view message) {
   while (!message.empty()) {

@@ -1,6 +1,6 @@
 // What delivery and import do to every incoming message before it is stored: CR LF line
-// ends, a leading mbox "From " line kept as X-Envelope-From, then ToStoreForm; and the
-// status line that marks an imported message read.
+// ends, a leading mbox "From " line kept as X-Envelope-From, then (unless --raw)
+// ToStoreForm; and the status line that marks an imported message read.
 #pragma once
 
 #include <string>
@@ -17,8 +17,14 @@ bool holds_message(std::string_view raw);
 // Every other byte stays as it came, NUL bytes and overlong lines included.
 std::string normalised_message(std::string_view raw);
 
-// normalised_message, then ToStoreForm: the bytes that are stored.
-std::string store_form(std::string_view raw);
+// How a message is stored: in the store's character set where that loses nothing, or
+// (--raw) as it came.
+enum class MessageForm { converted, as_it_came };
+
+// normalised_message, then ToStoreForm unless the form is as_it_came: the bytes that are
+// stored. The bytes that came are given back before the conversion, which needs room
+// of its own.
+std::string store_form(std::string raw, MessageForm form);
 
 // True when a header line (before the first empty line) is one the message list reads as
 // read: it begins with "Status: R", in any case, and goes on after it.

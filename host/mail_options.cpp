@@ -8,15 +8,19 @@
 namespace xrhost {
 namespace {
 
-enum class Flag { base, deliver, import, into };
+enum class Flag { base, deliver, import, into, raw };
 
 struct FlagRule {
   std::string_view text;
   Flag flag;
+  bool takes_value = true;
 };
 
-constexpr FlagRule flag_rules[] = {
-    {"--base", Flag::base}, {"--deliver", Flag::deliver}, {"--import", Flag::import}, {"--into", Flag::into}};
+constexpr FlagRule flag_rules[] = {{"--base", Flag::base},
+                                   {"--deliver", Flag::deliver},
+                                   {"--import", Flag::import},
+                                   {"--into", Flag::into},
+                                   {"--raw", Flag::raw, false}};
 
 const FlagRule* find_flag(std::string_view text) {
   for (const FlagRule& rule : flag_rules)
@@ -28,6 +32,10 @@ std::string_view flag_of(std::string_view arg) { return arg.substr(0, arg.find('
 
 bool check_combination(const MailCommand& command, const std::set<Flag>& seen, std::string* error) {
   bool deliver = seen.count(Flag::deliver), import = seen.count(Flag::import), into = seen.count(Flag::into);
+  if (!deliver && !import && !into) {
+    *error = "--raw goes with --deliver or --import";
+    return false;
+  }
   if (deliver && (import || into)) {
     *error = "--deliver does not go with --import or --into";
     return false;
@@ -49,7 +57,7 @@ bool check_combination(const MailCommand& command, const std::set<Flag>& seen, s
 bool is_mail_command(const std::vector<std::string_view>& args) {
   for (std::string_view arg : args) {
     std::string_view flag = flag_of(arg);
-    if (flag == "--deliver" || flag == "--import" || flag == "--into") return true;
+    if (flag == "--deliver" || flag == "--import" || flag == "--into" || flag == "--raw") return true;
   }
   return false;
 }
@@ -68,6 +76,14 @@ bool parse_mail_command(const std::vector<std::string_view>& args, MailCommand* 
     if (!seen.insert(rule->flag).second) {
       *error = std::string(rule->text) + " given twice";
       return false;
+    }
+    if (!rule->takes_value) {
+      if (arg != rule->text) {
+        *error = std::string(rule->text) + " takes no value";
+        return false;
+      }
+      parsed.form = MessageForm::as_it_came;
+      continue;
     }
     std::string_view value;
     if (size_t equals = arg.find('='); equals != std::string_view::npos) {
@@ -90,6 +106,7 @@ bool parse_mail_command(const std::vector<std::string_view>& args, MailCommand* 
         parsed.source = value;
         break;
       case Flag::into: parsed.folder = value; break;
+      case Flag::raw: break;
     }
   }
   if (!check_combination(parsed, seen, error)) return false;
@@ -100,19 +117,27 @@ bool parse_mail_command(const std::vector<std::string_view>& args, MailCommand* 
 std::string mail_usage_text() {
   return R"(
 Mail coming in:
-usage: xr-host [--base DIR] --deliver FOLDER < MESSAGE
-       xr-host [--base DIR] --import SOURCE --into FOLDER
+usage: xr-host [--base DIR] [--raw] --deliver FOLDER < MESSAGE
+       xr-host [--base DIR] [--raw] --import SOURCE --into FOLDER
 
   --deliver FOLDER   stores the message on standard input as the next message
                      of FOLDER in the mail root (the folder is made, for the
                      owner alone, when it is missing): fetchmail's mda,
                      procmail's pipe action, getmail's external MDA, a mail
                      server's mailbox command. Line ends become CR LF, an mbox
-                     "From " line becomes X-Envelope-From:; nothing else changes.
+                     "From " line becomes X-Envelope-From:. Text parts and the
+                     header fields shown are turned into Windows-1252, the
+                     store's character set (quoted-printable and base64
+                     decoded, encoded words too), wherever that loses nothing;
+                     attachments and whatever Windows-1252 cannot hold stay as
+                     they came.
   --import SOURCE    stores every message of SOURCE as --deliver stores it, in
                      its order: an mbox file, a Maildir (S flag: read) or an MH
                      folder (unseen: unread, the rest read). SOURCE is only read.
   --into FOLDER      the folder --import stores into
+  --raw              with --deliver or --import: stores the messages as they
+                     came; only the line ends become CR LF, the "From " line
+                     X-Envelope-From: (and an import still marks read messages)
 
 Exit status of --deliver and --import: 0 when every message is stored; 64 for a
 usage error; 65 for an input without a message or a source of no known kind; 66

@@ -77,8 +77,13 @@ bool is_delimiter(std::string_view text, const Line& line, std::string_view deli
   return true;
 }
 
-Part read_part(std::string_view text, size_t begin, size_t end, bool digest_child, int depth,
-               std::vector<std::string_view>* boundaries);
+// What reading one message keeps track of across its multiparts.
+struct Reading {
+  std::vector<std::string_view> boundaries;  // of the multiparts around the part being read
+  size_t parts_left = kMaxParts;
+};
+
+Part read_part(std::string_view text, size_t begin, size_t end, bool digest_child, int depth, Reading* reading);
 
 // The line end before a delimiter line belongs to the delimiter, not to the part before it.
 size_t cut_before(std::string_view text, size_t line_begin, size_t lower) {
@@ -88,32 +93,40 @@ size_t cut_before(std::string_view text, size_t line_begin, size_t lower) {
   return cut;
 }
 
-void split_parts(std::string_view text, Part* part, int depth, std::vector<std::string_view>* boundaries) {
+void split_parts(std::string_view text, Part* part, int depth, Reading* reading) {
   std::string delimiter = "--" + part->boundary;
   bool digest = part->content_type.subtype == "digest";
   bool open = false;
   size_t part_begin = 0;
   std::vector<std::pair<size_t, size_t>> ranges;
+  // False when the part would be one more than the message may have: the multipart is
+  // then read as one opaque part.
+  auto add = [&](size_t end) {
+    if (ranges.size() == reading->parts_left) return false;
+    ranges.emplace_back(part_begin, end);
+    return true;
+  };
   size_t at = part->body_begin;
   while (at < part->end) {
     Line line = line_at(text, at, part->end);
     bool closing = false;
     if (text[at] == '-' && is_delimiter(text, line, delimiter, &closing)) {
-      if (open) ranges.emplace_back(part_begin, cut_before(text, line.begin, part_begin));
+      if (open && !add(cut_before(text, line.begin, part_begin))) return part->boundary.clear();
       open = !closing;
       part_begin = line.next;
       if (closing) break;
     }
     at = line.next;
   }
-  if (open) ranges.emplace_back(part_begin, part->end);
-  boundaries->push_back(part->boundary);
-  for (auto [b, e] : ranges) part->parts.push_back(read_part(text, b, e, digest, depth + 1, boundaries));
-  boundaries->pop_back();
+  if (open && !add(part->end)) return part->boundary.clear();
+  reading->parts_left -= ranges.size();
+  reading->boundaries.push_back(part->boundary);
+  part->parts.reserve(ranges.size());
+  for (auto [b, e] : ranges) part->parts.push_back(read_part(text, b, e, digest, depth + 1, reading));
+  reading->boundaries.pop_back();
 }
 
-Part read_part(std::string_view text, size_t begin, size_t end, bool digest_child, int depth,
-               std::vector<std::string_view>* boundaries) {
+Part read_part(std::string_view text, size_t begin, size_t end, bool digest_child, int depth, Reading* reading) {
   Part part;
   part.begin = begin;
   part.end = end;
@@ -134,10 +147,10 @@ Part read_part(std::string_view text, size_t begin, size_t end, bool digest_chil
   if (type.type != "multipart" || !type.readable || depth >= kMaxDepth) return part;
   const Parameter* boundary = type.find("boundary");
   if (!boundary || type.has_extended("boundary") || !usable_boundary(boundary->value)) return part;
-  for (std::string_view outer : *boundaries)
+  for (std::string_view outer : reading->boundaries)
     if (outer == boundary->value) return part;
   part.boundary = boundary->value;
-  split_parts(text, &part, depth, boundaries);
+  split_parts(text, &part, depth, reading);
   return part;
 }
 
@@ -159,8 +172,8 @@ bool ContentType::has_extended(std::string_view name) const {
 }
 
 Part parse_message(std::string_view text) {
-  std::vector<std::string_view> boundaries;
-  return read_part(text, 0, text.size(), false, 0, &boundaries);
+  Reading reading;
+  return read_part(text, 0, text.size(), false, 0, &reading);
 }
 
 bool same_text(std::string_view a, std::string_view b) {

@@ -51,6 +51,10 @@ struct Part {
 
 // Multiparts nested deeper than this are read as one opaque part.
 constexpr int kMaxDepth = 40;
+// So is a multipart whose parts would make the message's count of parts greater than
+// this: each part read costs a few hundred bytes, and a message of millions of empty parts
+// would otherwise take gigabytes to convert.
+constexpr size_t kMaxParts = 10000;
 
 Part parse_message(std::string_view text);
 

@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) return 64;
-  static char buffer[1 << 20];
+  static char buffer[1 << 26]; /* the big message of the benchmark: 20 MiB */
   size_t have = 0;
   ssize_t n;
   while ((n = read(0, buffer + have, sizeof buffer - have)) > 0) have += (size_t)n;

@@ -9,8 +9,12 @@ single 1 MiB line; for the mail that comes in, a message of 4 KiB and an mbox of
 generated messages. Every round runs each command once, so load on the machine falls on
 all of them alike; the figures are medians over the rounds, with minimum and maximum.
 The deliveries (1,000 runs of xr-host --deliver in a row, against raw_deliver, the least a
-delivery that never leaves a part of a message can do) run in every round; the import of
-the mbox into a fresh folder runs --import-rounds times after the rounds.
+delivery that never leaves a part of a message can do) run in every round, each with and
+without its conversion into the store's character set (--raw): of the 4 KiB message of the
+mail store (Windows-1252 text, nothing to convert) and of one as internet mail comes (UTF-8
+in quoted-printable, encoded words in its header); so does one delivery of 20 MiB of UTF-8
+quoted-printable text. The import of the mbox into a fresh folder runs --import-rounds
+times after the rounds. --mail-in-only leaves out everything but the mail coming in.
 
 The listings run with a summary cache of their own (XDG_CACHE_HOME in the cache folder),
 which the warm-up round fills: "xr list" takes every summary from it. "xr first" lists
@@ -21,7 +25,9 @@ cache was dropped (as root only).
 """
 
 import argparse
+import base64
 import os
+import quopri
 import random
 import resource
 import shutil
@@ -109,12 +115,65 @@ def write_mail_in(cache):
             out.write(b"From dl1abc@db0xyz.ampr.org Mon Jan  1 10:00:00 2024\n" + text + b"\n")
 
 
+UMLAUT_WORDS = ["Grüße", "für", "Käse", "Übertragung", "schön", "Größe", "Rückfrage", "Bärenstark", "Öffnung",
+                "weiß", "–", "5 €", "„Zitat“"]
+
+
+def internet_text(rng, size):
+    """German text in UTF-8 with paragraphs of several lines' length, as mailers write them
+    and quoted-printable then breaks softly."""
+    paragraphs, total = [], 0
+    while total < size:
+        words = [rng.choice(WORDS + UMLAUT_WORDS) for _ in range(rng.randint(20, 80))]
+        paragraphs.append(" ".join(words) + ".")
+        total += len(paragraphs[-1].encode()) + 2
+    return "\n\n".join(paragraphs).encode()
+
+
+def encoded_word(text):
+    return "=?UTF-8?B?" + base64.b64encode(text.encode()).decode() + "?="
+
+
+def internet_message(rng, size):
+    """A message as it comes from the internet: LF line ends, UTF-8 text in quoted-printable,
+    the sender and the subject in encoded words."""
+    head = (f"From: {encoded_word('Jörg Müller')} <dl1abc@db0xyz.ampr.org>\n"
+            f"To: dl2xyz@db0xyz.ampr.org\n"
+            f"Subject: {encoded_word('Grüße aus München: Rückfrage zur Übertragung')}\n"
+            "Date: Mon, 03 Feb 2025 10:00:00 +0100\n"
+            "Message-ID: <internet.1@db0xyz.ampr.org>\n"
+            "MIME-Version: 1.0\n"
+            "Content-Type: text/plain; charset=UTF-8; format=flowed\n"
+            "Content-Transfer-Encoding: quoted-printable\n\n").encode()
+    return head + quopri.encodestring(internet_text(rng, size))
+
+
+# The messages of internet mail, made when missing; a new name for each change of them.
+INTERNET_4KIB = "deliver-4kib-utf8-qp-1.txt"
+INTERNET_20MIB = "deliver-20mib-utf8-qp-1.txt"
+
+
+def write_internet_mail(cache):
+    rng = random.Random(29)
+    for name, size in [(INTERNET_4KIB, 3300), (INTERNET_20MIB, 20 << 20)]:
+        path = os.path.join(cache, name)
+        if not os.path.exists(path):
+            text = internet_message(rng, size)
+            if name == INTERNET_20MIB:
+                text = text[:20 << 20]
+                text = text[:text.rindex(b"\n") + 1]
+            with open(path + ".new", "wb") as out:
+                out.write(text)
+            os.rename(path + ".new", path)
+
+
 def make_stores(cache):
     """The stores in `cache`, made anew when missing or of another version. Each store is
     a host directory whose mail root "mail" holds one folder. The listing stores carry
     "NoMark", so that every round lists the same messages."""
     stamp = os.path.join(cache, "version")
     if os.path.exists(stamp) and open(stamp).read().strip() == STORE_VERSION:
+        write_internet_mail(cache)
         return
     print(f"making the stores in {cache} (once) ...", flush=True)
     shutil.rmtree(cache, ignore_errors=True)
@@ -126,6 +185,7 @@ def make_stores(cache):
     write_single(os.path.join(cache, "open-1mib-line"), one_line(1 << 20))
     write_single(os.path.join(cache, "mark-20mib"), b"", no_mark=False)
     write_mail_in(cache)
+    write_internet_mail(cache)
     with open(stamp, "w") as out:
         out.write(STORE_VERSION + "\n")
 
@@ -198,15 +258,34 @@ def commands(build, cache, compare=None):
     c["xr mark-20mib"] = Command("xr-host, mark-20mib", [xr, "--headless", "--base", store("mark-20mib")],
                                  before=restore(first_message(store("open-20mib")), first_message(store("mark-20mib"))),
                                  env=summaries)
-    message = store("deliver-4kib.txt")
+    c.update(delivery_commands(build, cache))
+    return c
+
+
+def delivery_commands(build, cache):
+    """The deliveries: 1,000 in a row of each 4 KiB message with and without its conversion
+    (--raw), against raw_deliver; one of the 20 MiB message, the same."""
+    xr = os.path.join(build, "bin", "xr-host")
     spawn = os.path.join(build, "bin", "spawn_each")
-    c["xr deliver"] = Command(f"xr-host --deliver, {DELIVERIES} in a row",
-                              [spawn, str(DELIVERIES), message, xr, "--base", store("deliver"), "--deliver", FOLDER],
-                              before=fresh_folder(message_folder(store("deliver"))))
+    raw = os.path.join(build, "bin", "raw_deliver")
+    store = lambda name: os.path.join(cache, name)  # noqa: E731
+    c = {}
+    for key, label, message, runs in [("", "", "deliver-4kib.txt", DELIVERIES),
+                                      (" utf8", " internet", INTERNET_4KIB, DELIVERIES),
+                                      (" 20mib", " 20 MiB", INTERNET_20MIB, 1)]:
+        for form, option in [("", []), (" raw", ["--raw"])]:
+            folder = store(f"xr-deliver{key.replace(' ', '-')}{form.replace(' ', '-')}")
+            c[f"xr deliver{key}{form}"] = Command(
+                f"xr-host --deliver{' --raw' if option else ''},{label} {runs}",
+                [spawn, str(runs), store(message), xr, "--base", folder, *option, "--deliver", FOLDER],
+                before=fresh_folder(message_folder(folder)))
     c["raw deliver"] = Command(f"raw_deliver, {DELIVERIES} in a row",
-                               [spawn, str(DELIVERIES), message, os.path.join(build, "bin", "raw_deliver"),
+                               [spawn, str(DELIVERIES), store("deliver-4kib.txt"), raw,
                                 message_folder(store("deliver-raw"))],
                                before=fresh_folder(message_folder(store("deliver-raw")), make=True))
+    c["raw deliver 20mib"] = Command("raw_deliver, 20 MiB",
+                                     [spawn, "1", store(INTERNET_20MIB), raw, message_folder(store("deliver-raw-big"))],
+                                     before=fresh_folder(message_folder(store("deliver-raw-big")), make=True))
     return c
 
 
@@ -233,10 +312,10 @@ def empty_trash():
     TRASH.clear()
 
 
-def import_command(build, cache):
+def import_command(build, cache, option=()):
     store = os.path.join(cache, "import")
-    return Command(f"xr-host --import, {IMPORTED} messages",
-                   [os.path.join(build, "bin", "xr-host"), "--base", store, "--import",
+    return Command(f"xr-host --import{''.join(' ' + o for o in option)}, {IMPORTED} messages",
+                   [os.path.join(build, "bin", "xr-host"), "--base", store, *option, "--import",
                     os.path.join(cache, "import.mbox"), "--into", FOLDER],
                    before=fresh_folder(message_folder(store)))
 
@@ -370,17 +449,41 @@ def report_opening(c):
     print(f"  marking the 20 MiB message read adds {spread(marking)} ms")
 
 
-def report_mail_in(c, imported):
+def report_mail_in(c, imports, build, env):
     xr, raw = c["xr deliver"], c["raw deliver"]
     print(f"\nmail coming in: {DELIVERIES} deliveries of 4 KiB in a row, whole processes, seconds")
     print(f"  xr-host --deliver {spread(xr.wall, 1, 2)}   raw_deliver {spread(raw.wall, 1, 2)}   "
           f"ratio {spread(ratios(xr.wall, raw.wall), 1, 2)}")
     print(f"  per delivery: xr-host {spread(xr.wall, 1e3 / DELIVERIES, 2)} ms, raw_deliver "
           f"{spread(raw.wall, 1e3 / DELIVERIES, 2)} ms")
-    if imported.wall:
-        size = os.path.getsize(imported.argv[4]) / (1 << 20)
+    print(f"  converted against --raw, {DELIVERIES} in a row, seconds, and the ratio round by round:")
+    for key, label in [("", "the store's 4 KiB message"), (" utf8", "4 KiB of UTF-8 quoted-printable")]:
+        mine, plain = c[f"xr deliver{key}"], c[f"xr deliver{key} raw"]
+        print(f"    {label:32} converted {spread(mine.wall, 1, 2)}   --raw {spread(plain.wall, 1, 2)}   "
+              f"ratio {spread(ratios(mine.wall, plain.wall), 1, 3)}")
+    big, big_raw, floor = c["xr deliver 20mib"], c["xr deliver 20mib raw"], c["raw deliver 20mib"]
+    print(f"  one message of 20 MiB, UTF-8 quoted-printable, milliseconds: converted {spread(big.wall)}   "
+          f"--raw {spread(big_raw.wall)}   raw_deliver {spread(floor.wall)}")
+    peaks = {}
+    for form, option in [("converted", []), ("--raw", ["--raw"])]:
+        values = []
+        for _ in range(3):
+            with tempfile.TemporaryDirectory() as base, open(big.argv[2], "rb") as message:
+                os.mkdir(os.path.join(base, "mail"))
+                argv = [os.path.join(build, "bin", "xr-host"), "--base", base, *option, "--deliver", FOLDER]
+                out = subprocess.run([os.path.join(build, "bin", "peak_memory"), *argv], env=env, check=True,
+                                     stdin=message, capture_output=True, text=True)
+            values.append(int(out.stdout))
+        peaks[form] = med(values) / 1024
+    print(f"  peak resident size of that delivery: converted {peaks['converted']:.1f} MiB, "
+          f"--raw {peaks['--raw']:.1f} MiB")
+    for imported in imports:
+        if not imported.wall:
+            continue
+        size = os.path.getsize(imported.argv[-3]) / (1 << 20)
         rates = [IMPORTED / w for w in imported.wall]
-        print(f"  import of {IMPORTED} messages ({size:.0f} MiB mbox): {spread(imported.wall, 1, 1)} s, "
+        form = " with --raw" if "--raw" in imported.argv else ""
+        print(f"  import{form} of {IMPORTED} messages ({size:.0f} MiB mbox): {spread(imported.wall, 1, 1)} s, "
               f"{spread(rates, 1, 0)} messages a second")
 
 
@@ -421,35 +524,40 @@ def main():
     parser.add_argument("--import-rounds", type=int, default=3, help="imports of the mbox (0: none)")
     parser.add_argument("--compare", help="another build folder whose xr-host lists the same stores")
     parser.add_argument("--cold-rounds", type=int, default=5, help="rounds of the cold listings (0: none)")
+    parser.add_argument("--mail-in-only", action="store_true", help="only the deliveries and the import")
     args = parser.parse_args()
 
     make_stores(args.cache)
     env = dict(os.environ, XR_DISPLAY="headless")
-    c = commands(args.build, args.cache, args.compare)
+    c = delivery_commands(args.build, args.cache) if args.mail_in_only else commands(args.build, args.cache,
+                                                                                        args.compare)
     print(f"load average before: {' '.join(f'{x:.2f}' for x in os.getloadavg())}; {os.cpu_count()} cores")
     for command in c.values():  # the warm-up round fills the page cache and the font cache
         command.run(env, keep=False)
     for _ in range(args.rounds):
         for command in c.values():
             command.run(env)
-    imported = import_command(args.build, args.cache)
+    imports = [import_command(args.build, args.cache), import_command(args.build, args.cache, ["--raw"])]
     for _ in range(args.import_rounds):
-        imported.run(env)
+        for imported in imports:
+            imported.run(env)
     empty_trash()
     shutil.rmtree(os.path.join(args.cache, "import"), ignore_errors=True)
     print(f"load average after:  {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
-    cold = run_cold(c, env, args.cold_rounds) if args.cold_rounds > 0 else None
+    cold = run_cold(c, env, args.cold_rounds) if args.cold_rounds > 0 and not args.mail_in_only else None
     if cold is not None:
         print(f"load average after the cold listings: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
     report_times(c, args.rounds)
-    report_listing(c)
-    report_cold(cold, args.cold_rounds)
-    report_opening(c)
-    report_mail_in(c, imported)
-    report_search(c)
-    report_memory(args.build, c, env)
-    if not args.no_strace:
-        report_system_calls(c, env)
+    if not args.mail_in_only:
+        report_listing(c)
+        report_cold(cold, args.cold_rounds)
+        report_opening(c)
+    report_mail_in(c, imports, args.build, env)
+    if not args.mail_in_only:
+        report_search(c)
+        report_memory(args.build, c, env)
+        if not args.no_strace:
+            report_system_calls(c, env)
     return 0
 
 

@@ -36,6 +36,27 @@ std::string entries(const std::string& folder) {
   return s;
 }
 
+// Base64 in lines of 76 characters with CR LF, as mail programs write it.
+std::string base64_lines(std::string_view bytes) {
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t column = 0;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+    out += digits[(n >> 18) & 63];
+    out += digits[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+    if ((column += 4) == 76 || i + 3 >= bytes.size()) {
+      out += "\r\n";
+      column = 0;
+    }
+  }
+  return out;
+}
+
 class Deliver : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -111,6 +132,9 @@ TEST_F(Deliver, EachRefusalHasItsStatusAndOneLineAndStoresNothing) {
       {"a folder that is a file", [](const std::string& b) { xrtest::write_file(b + "/mail/Eingang", "x"); },
        {"--deliver", "Eingang"}, "S: x\n", 73, "is not a folder"},
       {"a path too long for the store", nullptr, {"--deliver", std::string(240, 'f')}, "S: x\n", 73, "too long"},
+      {"--raw alone", nullptr, {"--raw"}, "S: x\n", 64, "--raw goes with --deliver or --import"},
+      {"--raw with a value", nullptr, {"--raw=yes", "--deliver", "Eingang"}, "S: x\n", 64, "--raw takes no value"},
+      {"--raw twice", nullptr, {"--raw", "--deliver", "Eingang", "--raw"}, "S: x\n", 64, "--raw given twice"},
   };
   for (const Row& row : rows) {
     fs::remove_all(base);
@@ -126,6 +150,87 @@ TEST_F(Deliver, EachRefusalHasItsStatusAndOneLineAndStoresNothing) {
   }
   RunResult missing = deliver("S: x\n", {"--base", dir.path() + "nowhere", "--deliver", "Eingang"});
   EXPECT_EQ(missing.status, 73) << missing.err;
+}
+
+// What delivery makes of mail from the internet, and what --raw leaves of it: the line
+// ends and the envelope line alone.
+TEST_F(Deliver, TextComesInWindows1252AndRawKeepsTheBytesAsTheyCame) {
+  struct Row {
+    const char* label;
+    std::string input;
+    std::string converted;  // as stored without --raw; "" when it is the --raw form
+    std::string raw;        // as stored with --raw
+  } rows[] = {
+      {"UTF-8 quoted-printable with encoded words, LF line ends and an envelope line",
+       "From dl1abc@db0xyz Mon Jan  1 10:00:00 2024\nSubject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\n"
+       "From: =?utf-8?b?SsO2cmc=?= <j@db0xyz>\nMIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\n"
+       "Content-Transfer-Encoding: quoted-printable\n\nK=C3=A4se f=C3=BCr M=\n=C3=BCnchen\n",
+       "X-Envelope-From: dl1abc@db0xyz\r\nSubject: Gr\xFC\xDF" "e\r\nFrom: J\xF6rg <j@db0xyz>\r\nMIME-Version: 1.0\r\n"
+       "Content-Type: text/plain; charset=windows-1252\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+       "K\xE4se f\xFCr M\xFCnchen\r\n",
+       "X-Envelope-From: dl1abc@db0xyz\r\nSubject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\r\n"
+       "From: =?utf-8?b?SsO2cmc=?= <j@db0xyz>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n"
+       "Content-Transfer-Encoding: quoted-printable\r\n\r\nK=C3=A4se f=C3=BCr M=\r\n=C3=BCnchen\r\n"},
+      {"a base64 text beside an attachment, bare CR line ends",
+       "Content-Type: multipart/mixed; boundary=\"b\"\r\r--b\rContent-Type: text/plain; charset=utf-8\r"
+       "Content-Transfer-Encoding: base64\r\rw6QK\r--b\rContent-Type: application/octet-stream\r"
+       "Content-Transfer-Encoding: base64\r\rw6QK\r--b--\r",
+       "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain; charset=windows-1252\r\n"
+       "Content-Transfer-Encoding: 8bit\r\n\r\n\xE4\r\n\r\n--b\r\nContent-Type: application/octet-stream\r\n"
+       "Content-Transfer-Encoding: base64\r\n\r\nw6QK\r\n--b--\r\n",
+       "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain; charset=utf-8\r\n"
+       "Content-Transfer-Encoding: base64\r\n\r\nw6QK\r\n--b\r\nContent-Type: application/octet-stream\r\n"
+       "Content-Transfer-Encoding: base64\r\n\r\nw6QK\r\n--b--\r\n"},
+      {"a text Windows-1252 cannot hold stays as it came either way",
+       "Subject: =?utf-8?q?=F0=9F=98=80?=\nContent-Type: text/plain; charset=utf-8\n\n\xD0\x96\n", "",
+       "Subject: =?utf-8?q?=F0=9F=98=80?=\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n\xD0\x96\r\n"},
+  };
+  for (const Row& row : rows) {
+    fs::remove_all(mail + "Eingang");
+    RunResult converted = deliver(row.input, {"--base", base, "--deliver", "Eingang"});
+    RunResult raw = deliver(row.input, {"--base", base, "--raw", "--deliver", "Eingang"});
+    EXPECT_EQ(converted.status, 0) << row.label << ": " << converted.err;
+    EXPECT_EQ(raw.status, 0) << row.label << ": " << raw.err;
+    EXPECT_EQ(converted.err + raw.err, "") << row.label;
+    EXPECT_EQ(xrtest::read_file(mail + "Eingang/00000001"), row.converted.empty() ? row.raw : row.converted)
+        << row.label;
+    EXPECT_EQ(xrtest::read_file(mail + "Eingang/00000002"), row.raw) << row.label;
+  }
+}
+
+// Memory that runs out while a message is converted (a limit on the address space, as an
+// administrator sets one for delivery programs) leaves the message stored as it came: the
+// message is the user's at once, and no mail program tries a delivery again and again
+// that fails the same way. The limit is the least (in steps of 8 MiB) that lets --raw
+// store the message; converting 24 MiB of base64 text needs more.
+TEST_F(Deliver, AConversionThatRunsOutOfMemoryStoresTheMessageAsItCame) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#endif
+  std::string text, line = "Eine Zeile \xC3\xBC" "ber K\xC3\xA4se, die in Windows-1252 geht.\r\n";
+  while (text.size() < (24u << 20)) text += line;
+  std::string message = "Subject: gross\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                        "Content-Transfer-Encoding: base64\r\n\r\n" + base64_lines(text);
+  auto limited = [&](size_t mebibytes, const std::vector<std::string>& args) {
+    std::vector<std::string> all{"--as=" + std::to_string(mebibytes << 20), xrtest::built("xr-host"), "--base", base};
+    all.insert(all.end(), args.begin(), args.end());
+    xrtest::write_file(dir.file("input"), message);
+    return xrtest::run_program("/usr/bin/prlimit", all, {{"HOME", dir.folder("home")}}, dir.file("scratch/"), 60, {},
+                               dir.file("input"));
+  };
+  size_t limit = 0;
+  for (size_t mebibytes = 32; mebibytes <= 512 && !limit; mebibytes += 8)
+    if (limited(mebibytes, {"--raw", "--deliver", "Raw"}).status == 0) limit = mebibytes;
+  ASSERT_NE(limit, 0u) << "--raw did not store the message under any limit";
+  RunResult run = limited(limit, {"--deliver", "Eingang"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "xr-host: a message is stored as it came, as its conversion failed: out of memory\n")
+      << "under a limit of " << limit << " MiB";
+  EXPECT_TRUE(xrtest::read_file(mail + "Eingang/00000001") == message) << "the message as it came";
+  RunResult unlimited = deliver(message, {"--base", base, "--deliver", "Eingang"});
+  EXPECT_EQ(unlimited.status, 0) << unlimited.err;
+  std::string converted = xrtest::read_file(mail + "Eingang/00000002");
+  EXPECT_NE(converted.find("charset=windows-1252"), std::string::npos) << "converted without the limit";
 }
 
 // Another user may not write into the folder or make it in the mail root: EX_NOPERM.

@@ -103,8 +103,10 @@ class Import : public ::testing::Test {
     dir.folder("scratch");
   }
 
-  RunResult import(const std::string& source, const std::string& into, const std::vector<std::string>& as_user = {}) {
+  RunResult import(const std::string& source, const std::string& into, const std::vector<std::string>& as_user = {},
+                   const std::vector<std::string>& more = {}) {
     std::vector<std::string> args{"--base", base, "--import", source, "--into", into};
+    args.insert(args.end(), more.begin(), more.end());
     std::string program = xrtest::built("xr-host");
     if (!as_user.empty()) {
       args.insert(args.begin(), program);
@@ -206,6 +208,38 @@ TEST_F(Import, AMessageThatCannotBeReadIsReportedAndSkipped) {
   EXPECT_EQ(said[0], "xr-host: cannot read " + mh + "2 (Permission denied); skipped");
   EXPECT_EQ(said[1], "xr-host: 2 messages imported into MH, 1 message skipped");
   expect_same(stored("MH"), {crlf(messages[1]), crlf(messages[3])});
+}
+
+// An import converts as a delivery does; with --raw the messages stay as they came,
+// their read state (a status line) and the mbox's envelope line and quoting aside.
+TEST_F(Import, TextComesInWindows1252AndRawKeepsTheMessagesAsTheyCame) {
+  const std::string internet = "Subject: =?utf-8?q?K=C3=A4se?=\nContent-Type: text/plain; charset=utf-8\n"
+                               "Content-Transfer-Encoding: quoted-printable\n\n>From M=C3=BCnchen\n";
+  const std::string converted = "Subject: K\xE4se\r\nContent-Type: text/plain; charset=windows-1252\r\n"
+                                "Content-Transfer-Encoding: 8bit\r\n\r\n>From M\xFCnchen\r\n";
+  const std::string envelope = "X-Envelope-From: sender0@db0xyz\r\n";
+  std::string box = dir.file("box"), md = dir.folder("Maildir");
+  xrtest::write_file(box, mboxrd({internet}));
+  dir.folder("Maildir/cur");
+  xrtest::write_file(md + "cur/1700000000.M1P1.host:2,S", internet);
+  struct Row {
+    const char* label;
+    std::string source;
+    std::vector<std::string> more;
+    std::string stored;
+  } rows[] = {
+      {"mbox", box, {}, envelope + converted},
+      {"mbox, --raw", box, {"--raw"}, envelope + crlf(internet)},
+      {"Maildir, seen", md, {}, marked(converted)},
+      {"Maildir, seen, --raw", md, {"--raw"}, marked(crlf(internet))},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    fs::remove_all(mail + "Eingang");
+    RunResult run = import(row.source, "Eingang", {}, row.more);
+    EXPECT_EQ(run.status, 0) << row.label << ": " << run.err;
+    expect_same(stored("Eingang"), {row.stored});
+  }
 }
 
 TEST_F(Import, ASourceThatIsNoMailboxIsRefused) {

@@ -5,8 +5,10 @@ every part must read to the same text as in the original (line ends aside, which
 store makes CR LF), the text parts the row names must be Windows-1252 8bit (or binary),
 and whatever could not be converted must be the original byte for byte.
 
-    python_email_roundtrip.py [--fixtures DIR] store_charset      # the converter on standard input
-    python_email_roundtrip.py [--fixtures DIR] --deliver XR_HOST  # the same through delivery
+    python_email_roundtrip.py [--fixtures DIR] store_charset             # the converter on standard input
+    python_email_roundtrip.py [--fixtures DIR] --deliver XR_HOST         # one xr-host --deliver each
+    python_email_roundtrip.py [--fixtures DIR] --import-mbox XR_HOST     # all in one mbox, xr-host --import
+    python_email_roundtrip.py [--fixtures DIR] --import-maildir XR_HOST  # all in one Maildir, the same
 
 With --fixtures, the real messages of DIR (msg_*.txt) are checked too.
 
@@ -145,20 +147,105 @@ def to_bytes(message):
     return message.as_bytes(policy=RAW.clone(linesep="\r\n"))
 
 
-def store_with_converter(command, data):
-    return subprocess.run([command], input=data, stdout=subprocess.PIPE, check=True).stdout
+def store_with_converter(command, messages):
+    return [subprocess.run([command], input=data, stdout=subprocess.PIPE, check=True).stdout for data in messages]
 
 
-def store_with_delivery(xr_host, data):
+def run_xr_host(xr_host, base, args, data=None):
+    env = dict(os.environ, HOME=base, XDG_DATA_HOME=base, XDG_CACHE_HOME=base)
+    run = subprocess.run([xr_host, "--base", base, *args], input=data, stderr=subprocess.PIPE, env=env)
+    if run.returncode != 0:
+        raise RuntimeError("xr-host %s: status %d: %s" % (" ".join(args), run.returncode, run.stderr.decode()))
+
+
+def stored_messages(base, count):
+    """The folder's messages in the order of their numbers, exactly `count` of them."""
+    folder = os.path.join(base, "mail", "in")
+    names = sorted(n for n in os.listdir(folder) if n.isdigit())
+    if len(names) != count:
+        raise RuntimeError("%d messages stored, not %d" % (len(names), count))
+    stored = []
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as f:
+            stored.append(f.read())
+    return stored
+
+
+def without_envelope(data, stored):
+    """A message that begins with an mbox envelope line ("From sender date") is stored
+    with the sender as its first field, X-Envelope-From; that field is checked and taken
+    off, as Python's parser reads the envelope line as no field of the original."""
+    if not data.startswith(b"From "):
+        return stored
+    field = b"X-Envelope-From: " + data.split(b"\n", 1)[0].split()[1] + b"\r\n"
+    if not stored.startswith(field):
+        raise RuntimeError("a message with an envelope line stored without %r" % field)
+    return stored[len(field):]
+
+
+def store_with_delivery(xr_host, messages):
+    stored = []
+    for data in messages:
+        with tempfile.TemporaryDirectory() as base:
+            os.mkdir(os.path.join(base, "mail"))
+            run_xr_host(xr_host, base, ["--deliver", "in"], data)
+            stored.append(without_envelope(data, stored_messages(base, 1)[0]))
+    return stored
+
+
+ENVELOPE_SENDER = b"roundtrip@example.org"
+
+
+def as_mailbox_file(data):
+    """A message as mailbox files hold it: LF line ends, the last line ended."""
+    data = data.replace(b"\r\n", b"\n")
+    return data if data.endswith(b"\n") else data + b"\n"
+
+
+def mboxrd(messages):
+    """An mbox with an envelope line before each message, lines of ">From ", ">>From ", ...
+    quoted with one ">" more, and an empty line after each."""
+    lines = []
+    for data in messages:
+        lines.append(b"From " + ENVELOPE_SENDER + b" Mon Feb  3 10:00:00 2025\n")
+        for line in as_mailbox_file(data).splitlines(keepends=True):
+            lines.append(b">" + line if line.lstrip(b">").startswith(b"From ") else line)
+        lines.append(b"\n")
+    return b"".join(lines)
+
+
+def store_with_mbox_import(xr_host, messages):
+    """All messages in one mbox, imported at once; the envelope line's X-Envelope-From,
+    which the import puts first, is checked and taken off."""
+    envelope = b"X-Envelope-From: " + ENVELOPE_SENDER + b"\r\n"
     with tempfile.TemporaryDirectory() as base:
-        env = dict(os.environ, HOME=base, XDG_DATA_HOME=base, XDG_CACHE_HOME=base)
-        subprocess.run([xr_host, "--base", base, "--deliver", "in"], input=data, check=True, env=env)
-        folder = os.path.join(base, "mail", "in")
-        names = [n for n in os.listdir(folder) if n.isdigit()]
-        if len(names) != 1:
-            raise RuntimeError("delivery stored %d messages" % len(names))
-        with open(os.path.join(folder, names[0]), "rb") as f:
-            return f.read()
+        os.mkdir(os.path.join(base, "mail"))
+        box = os.path.join(base, "box.mbox")
+        with open(box, "wb") as f:
+            f.write(mboxrd(messages))
+        run_xr_host(xr_host, base, ["--import", box, "--into", "in"])
+        stored = stored_messages(base, len(messages))
+    for i, data in enumerate(stored):
+        if not data.startswith(envelope):
+            raise RuntimeError("message %d does not begin with %r" % (i + 1, envelope))
+        stored[i] = data[len(envelope):]
+    return stored
+
+
+def store_with_maildir_import(xr_host, messages):
+    """All messages in one Maildir, none of them seen (so none gets a status line),
+    imported at once."""
+    with tempfile.TemporaryDirectory() as base:
+        os.mkdir(os.path.join(base, "mail"))
+        maildir = os.path.join(base, "Maildir")
+        for sub in ("cur", "new", "tmp"):
+            os.makedirs(os.path.join(maildir, sub))
+        for i, data in enumerate(messages):
+            name = "%d.M%dP1.roundtrip:2," % (1700000000 + i, i)
+            with open(os.path.join(maildir, "cur", name), "wb") as f:
+                f.write(as_mailbox_file(data))
+        run_xr_host(xr_host, base, ["--import", maildir, "--into", "in"])
+        return [without_envelope(data, stored) for data, stored in zip(messages, stored_messages(base, len(messages)))]
 
 
 def raw_bytes(text):
@@ -308,16 +395,21 @@ def main():
     fixtures = None
     if args[:1] == ["--fixtures"]:
         fixtures, args = args[1], args[2:]
-    if args[:1] == ["--deliver"]:
-        store = lambda data: store_with_delivery(args[1], data)
+    ways = {"--deliver": store_with_delivery, "--import-mbox": store_with_mbox_import,
+            "--import-maildir": store_with_maildir_import}
+    if args[:1] and args[0] in ways:
+        store = lambda messages: ways[args[0]](args[1], messages)
     else:
-        store = lambda data: store_with_converter(args[0], data)
+        store = lambda messages: store_with_converter(args[0], messages)
     rows = [(name, to_bytes(message), verdicts, kept) for name, message, verdicts, kept in ROWS]
     if fixtures:
         rows += list(fixture_rows(fixtures))
+    if args[0].startswith("--import"):
+        # What a mailbox file holds comes in with CR LF again, the last line ended.
+        rows = [(name, as_mailbox_file(data).replace(b"\n", b"\r\n"), verdicts, kept)
+                for name, data, verdicts, kept in rows]
     failures = []
-    for row in rows:
-        stored = store(row[1])
+    for row, stored in zip(rows, store([row[1] for row in rows])):
         compare(row, row[1], stored, lambda text, row=row: failures.append("%s: %s" % (row[0], text)))
     for failure in failures:
         print(failure)

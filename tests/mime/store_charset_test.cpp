@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "mime_message.h"
 #include "mime_store_charset.h"
 
 namespace {
@@ -169,6 +170,38 @@ TEST(StoreCharset, MultipartsNestedTooDeeplyStayAsTheyCame) {
                std::to_string(depth) + "\r\n";
   message += "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\nw6QK\r\n";
   EXPECT_EQ(to_store_charset(message), message);
+}
+
+// The parts of a message are read up to a count: a multipart whose parts would pass it
+// stays as it came, the parts read before it are converted, the message's header too.
+TEST(StoreCharset, AMessageIsReadUpToItsCountOfParts) {
+  const std::string text_part =
+      "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\nw6QK\r\n";
+  const std::string stored_part =
+      "Content-Type: text/plain; charset=windows-1252\r\nContent-Transfer-Encoding: 8bit\r\n\r\n\xE4\r\n\r\n";
+  // A multipart of `parts` parts, the last of them text.
+  auto multipart = [&](const std::string& boundary, size_t parts, const std::string& last) {
+    std::string m = "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    for (size_t i = 1; i < parts; ++i) m += "--" + boundary + "\r\n";
+    return m + "--" + boundary + "\r\n" + last + "\r\n--" + boundary + "--\r\n";
+  };
+  const std::string subject = "Subject: =?utf-8?q?K=C3=A4se?=\r\n", decoded = "Subject: K\xE4se\r\n";
+  const size_t most = xrhost::mime::kMaxParts;
+  auto flat = [&](size_t parts, const std::string& last) { return multipart("b", parts, last.substr(0, last.size() - 2)); };
+  EXPECT_EQ(to_store_charset(subject + flat(most, text_part)), decoded + flat(most, stored_part));
+  EXPECT_EQ(to_store_charset(subject + flat(most + 1, text_part)), decoded + flat(most + 1, text_part));
+  // The count is the message's, over every multipart in it: the second of two halves passes it.
+  auto halves = [&](const std::string& last) {
+    size_t half = most / 2 + 1;
+    std::string inner1 = multipart("i1", half - 1, last.substr(0, last.size() - 2));
+    std::string inner2 = multipart("i2", half - 1, last.substr(0, last.size() - 2));
+    return "Content-Type: multipart/mixed; boundary=\"o\"\r\n\r\n--o\r\n" + inner1 + "\r\n--o\r\n" + inner2 +
+           "\r\n--o--\r\n";
+  };
+  std::string both = to_store_charset(halves(text_part));
+  EXPECT_EQ(both.find(text_part), both.rfind(text_part)) << "one of the halves converted";
+  EXPECT_NE(both.find(stored_part), std::string::npos);
+  EXPECT_LT(both.find(stored_part), both.find("boundary=\"i2\"")) << "the first half converted, not the second";
 }
 
 TEST(StoreCharset, LineEndsOfTheWrongKindAndBytesWithoutMeaningLoseNothing) {
