@@ -84,14 +84,6 @@ OutcomeReport DeleteMessage(SessionRecord* session);
 // when the path names none) that nothing has written to for an hour; nothing else.
 void RemoveStaleTempFilesBeside(LPCSTR path);
 
-// ---- storing a file that is written already, for a program that delivers new messages
-// with the store's own step: the file lies in `folder` (a path with its closing
-// separator) under another name, written and flushed (a temporary name of the store's
-// form keeps it out of the list until then). Under the folder's lock it is renamed to the
-// first free number from the folder's SEQ number on, never replacing an entry, the folder
-// is flushed, and SEQ then holds the number after it; its path comes back in `stored`.
-Outcome StoreWrittenFile(LPCSTR file, LPCSTR folder, CHAR (&stored)[MessagePathSize]);
-
 // ---- new messages from outside the store (delivery and import): stored as copies are, a
 // flushed temporary file in the folder first, then named without replacing an entry
 

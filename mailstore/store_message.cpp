@@ -1,4 +1,4 @@
-// StoreMessage, DeleteMessageFile and StoreWrittenFile: the source locked, then one
+// StoreMessage and DeleteMessageFile: the source locked, then one
 // rename to a free number that never replaces an entry (MoveFileExA without
 // MOVEFILE_REPLACE_EXISTING), made for the file itself or for a flushed copy of it.
 #include "mailstore/store_message.h"
@@ -127,9 +127,4 @@ Outcome DeleteMessageFile(LPCSTR path) {
   o = DeleteFileA(path) ? Done() : DeleteFailure(GetLastError());
   CloseHandle(held);
   return o;
-}
-
-Outcome StoreWrittenFile(LPCSTR file, LPCSTR folder, CHAR (&stored)[MessagePathSize]) {
-  BOOL otherFileSystem = FALSE;
-  return NameUnderFreeNumber(file, folder, stored, otherFileSystem);
 }
