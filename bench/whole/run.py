@@ -29,6 +29,7 @@ import base64
 import os
 import quopri
 import random
+import re
 import resource
 import shutil
 import statistics
@@ -299,11 +300,21 @@ def fresh_folder(folder, make=False):
     in."""
     def prepare():
         if os.path.exists(folder):
-            aside = f"{folder}.done-{len(TRASH)}"
+            aside = next(name for name in (f"{folder}.done-{n}" for n in range(len(TRASH), 1 << 30))
+                         if not os.path.exists(name))
             os.rename(folder, aside)
             TRASH.append(aside)
         os.makedirs(folder if make else os.path.dirname(folder), exist_ok=True)
     return prepare
+
+
+def remove_leftovers(cache):
+    """Folders a run that was stopped moved aside and never removed; they go before the
+    rounds, not in them."""
+    for root, folders, _ in os.walk(cache):
+        for name in [f for f in folders if re.search(r"\.done-[0-9]+$", f)]:
+            shutil.rmtree(os.path.join(root, name), ignore_errors=True)
+            folders.remove(name)
 
 
 def empty_trash():
@@ -528,6 +539,7 @@ def main():
     args = parser.parse_args()
 
     make_stores(args.cache)
+    remove_leftovers(args.cache)
     env = dict(os.environ, XR_DISPLAY="headless")
     c = delivery_commands(args.build, args.cache) if args.mail_in_only else commands(args.build, args.cache,
                                                                                         args.compare)
