@@ -1,7 +1,8 @@
 // With a window manager (x11_probe's): framed windows stay where the layer put them, the
 // manager's moves and resizes reach the layer in root coordinates, activation goes
 // through _NET_ACTIVE_WINDOW (also to a manager that only offers the focus with
-// WM_TAKE_FOCUS), and a maximised window takes the manager's rectangle.
+// WM_TAKE_FOCUS), a maximised window takes the manager's rectangle, and a window placed
+// right after its creation is taken in where it was placed.
 #include <string>
 
 #include "x11_harness.h"
@@ -103,6 +104,42 @@ TEST_F(Managed, AMaximisedWindowTakesTheManagersRectangle) {
     return r.left == want.left && r.top == want.top && r.right == want.right && r.bottom == want.bottom;
   })) << rect(h).left << "," << rect(h).top << " " << rect(h).right << "," << rect(h).bottom;
   EXPECT_NE(GetWindowLongA(h, GWL_STYLE) & WS_MAXIMIZE, 0);
+}
+
+// A program shows its window as it creates it and places it right after, as a saved
+// placement does. The manager takes the window in at the placed size, not at the first
+// one (which some managers then keep as the size to restore to); one placed maximised is
+// taken in normal, maximised after, and comes back to the placed size.
+TEST_F(Managed, AWindowPlacedRightAfterItsCreationIsTakenInWhereItWasPlaced) {
+  const RECT normal{60, 50, 540, 430};  // 472 x 353 inside the layer's frame and caption
+  for (UINT show : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED}) {
+    std::string title = "placed " + std::to_string(show);
+    SCOPED_TRACE(title);
+    HWND h = CreateWindowExA(0, "Recorder", title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 700, 400,
+                             nullptr, nullptr, instance(), nullptr);
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    ASSERT_TRUE(GetWindowPlacement(h, &p));
+    p.showCmd = show;
+    p.rcNormalPosition = normal;
+    ASSERT_TRUE(SetWindowPlacement(h, &p));
+    unsigned long id = find_window(title);
+    ASSERT_NE(id, 0u);
+    std::string taken_in;
+    EXPECT_TRUE(pump_until([&] { return !(taken_in = property(id, "_PROBE_TAKEN_IN")).empty(); }));
+    EXPECT_EQ(taken_in, "_PROBE_TAKEN_IN(CARDINAL) = 472, 353, 0");
+    if (show == SW_SHOWMAXIMIZED) {
+      EXPECT_TRUE(pump_until([&] { return IsZoomed(h) && window_info(id).width > 900; })) << "maximised after";
+      ShowWindow(h, SW_RESTORE);
+    }
+    EXPECT_TRUE(pump_until([&] {
+      RECT r = rect(h);
+      WindowInfo info = window_info(id);
+      return r.left == normal.left && r.top == normal.top && r.right == normal.right && r.bottom == normal.bottom &&
+             info.width == 472 && info.height == 353;
+    })) << window_info(id).width << " x " << window_info(id).height;
+    DestroyWindow(h);
+  }
 }
 
 TEST_F(OfferingManager, TheOfferedFocusIsTaken) { activating_gives_the_focus(); }

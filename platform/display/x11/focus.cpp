@@ -113,7 +113,10 @@ void X11Display::set_focus(HWND top) {
     return;
   }
   m_layer_active = w->id;
-  ask_for_focus(*w);
+  if (w->map_due)
+    w->focus_due = true;  // asked for right after the map
+  else
+    ask_for_focus(*w);
 }
 
 void X11Display::ask_for_focus(NativeWindow& w) {

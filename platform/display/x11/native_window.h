@@ -45,6 +45,9 @@ struct NativeWindow {
   bool resizable = false;
   bool takes_focus = true;     // false for windows that never take the activation
   bool mapped = false;         // we asked for it to be shown
+  bool map_due = false;        // ... and its first map waits until the program looks for input
+  bool focus_due = false;      // the layer activated it while its map was due
+  bool state_due = false;      // ... or (un)maximised it
   bool gone = false;           // destroyed behind our back: no more requests
   bool maximized = false;      // as the window manager holds it, or as we asked
   int state = SW_SHOWNORMAL;   // the show state the layer and the window manager agree on
@@ -66,6 +69,8 @@ struct NativeWindow {
   RECT exposed{};              // gathered until the last Expose event of a series
   StagingImage image;
 
+  // Shown as far as the server and the window manager know.
+  bool on_server() const { return mapped && !map_due; }
   // The surface point the X window's origin shows.
   POINT origin() const { return POINT{margins.left, margins.top}; }
   SIZE size() const { return SIZE{geometry.width, geometry.height}; }
@@ -85,6 +90,7 @@ void set_user_time(Connection& c, ::Window w, Time time);
 // Before the window is shown the state is a property; afterwards a request to the
 // window manager.
 void set_maximized(Connection& c, NativeWindow& w, bool maximized);
+void ask_maximized(Connection& c, const NativeWindow& w);  // of a mapped window, as w.maximized says
 // The state the window manager gives the window: SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or
 // SW_SHOWNORMAL (WM_STATE and _NET_WM_STATE).
 int managed_state(Connection& c, ::Window w);

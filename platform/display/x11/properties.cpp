@@ -173,12 +173,23 @@ void set_maximized(Connection& c, NativeWindow& w, bool maximized) {
       XDeleteProperty(c.dpy(), w.id, a.net_wm_state);
     return;
   }
+  // Shown as it was first shown, then asked: a manager that takes a window in maximised
+  // may know no other size to restore it to.
+  if (w.map_due) {
+    w.state_due = true;
+    return;
+  }
+  ask_maximized(c, w);
+}
+
+void ask_maximized(Connection& c, const NativeWindow& w) {
+  const Atoms& a = c.atoms();
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = w.id;
   e.xclient.message_type = a.net_wm_state;
   e.xclient.format = 32;
-  e.xclient.data.l[0] = maximized ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+  e.xclient.data.l[0] = w.maximized ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
   e.xclient.data.l[1] = static_cast<long>(a.net_wm_state_maximized_vert);
   e.xclient.data.l[2] = static_cast<long>(a.net_wm_state_maximized_horz);
   e.xclient.data.l[3] = 1;  // a normal application asks

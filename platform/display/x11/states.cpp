@@ -43,14 +43,14 @@ void X11Display::ask_for_state(NativeWindow& w, const Showing& how) {
       set_maximized(*m_connection, w, true);
       break;
     case SW_SHOWMINIMIZED:
-      if (w.mapped) XIconifyWindow(m_connection->dpy(), w.id, m_connection->screen());
+      if (w.on_server()) XIconifyWindow(m_connection->dpy(), w.id, m_connection->screen());
       return;
     default: set_maximized(*m_connection, w, false); break;
   }
   // Before the window is shown the state is our own property: its change is no answer.
-  if (!w.mapped) w.asked_serial = NextRequest(m_connection->dpy());
+  if (!w.on_server()) w.asked_serial = NextRequest(m_connection->dpy());
   // A minimised window comes back when it is mapped again.
-  if (w.mapped && was == SW_SHOWMINIMIZED) XMapRaised(m_connection->dpy(), w.id);
+  if (w.on_server() && was == SW_SHOWMINIMIZED) XMapRaised(m_connection->dpy(), w.id);
 }
 
 // The manager's state of a window is read once its moves and property changes of a batch
@@ -99,7 +99,7 @@ void X11Display::settle_states() {
 
 int X11Display::reported_state(NativeWindow& w, bool* partly) {
   *partly = false;
-  if (!w.mapped || w.override_redirect) return w.state;
+  if (!w.on_server() || w.override_redirect) return w.state;
   int state = managed_state(*m_connection, w.id);
   *partly = state == SW_SHOWNORMAL && maximised_parts(*m_connection, w.id) != 0;
   return state;

@@ -133,6 +133,13 @@ void X11Display::show_window(HWND hwnd, bool show, const Showing& how) {
 // A window shown without the activation carries a user time of 0, so that the window
 // manager does not give it the focus either; one shown with it carries the time of the
 // user's latest input, which lets a manager that prevents focus stealing see it is wanted.
+//
+// A managed window's first map waits until the program next looks for input. A program
+// shows a window as it creates it and places it right after (the saved placement): mapped
+// at once, the manager would take the window in at its first size while the move is on
+// its way, and some managers then keep that size as the one to restore to. Placed before
+// the map, the manager sees one window, with its size and state, as a program on the
+// platform shows it.
 void X11Display::map(NativeWindow& w, const Showing& how) {
   w.normal = how.normal;
   bool first = !w.mapped;
@@ -146,13 +153,39 @@ void X11Display::map(NativeWindow& w, const Showing& how) {
     }
     ask_for_state(w, how);
   }
-  if (first) XMapRaised(m_connection->dpy(), w.id);
+  if (first && !w.override_redirect && m_connection->window_manager_running())
+    w.map_due = m_maps_due = true;
+  else if (first)
+    XMapRaised(m_connection->dpy(), w.id);
   w.mapped = true;
+}
+
+void X11Display::send_due_maps() {
+  if (!m_maps_due) return;
+  m_maps_due = false;
+  for (auto& [hwnd, w] : m_windows) {
+    if (!w->map_due || w->gone) continue;
+    w->map_due = false;
+    set_initial_state(*m_connection, *w, w->state == SW_SHOWMINIMIZED);
+    XMapRaised(m_connection->dpy(), w->id);
+    if (w->state_due) {
+      w->asked_serial = NextRequest(m_connection->dpy());
+      w->answered = false;
+      ask_maximized(*m_connection, *w);
+    }
+    w->state_due = false;
+    if (w->focus_due && m_layer_active == w->id) ask_for_focus(*w);
+    w->focus_due = false;
+  }
 }
 
 void X11Display::unmap(NativeWindow& w) {
   if (!w.mapped) return;
   w.mapped = false;
+  if (w.map_due) {  // hidden before the server saw it
+    w.map_due = w.focus_due = w.state_due = false;
+    return;
+  }
   // A managed window is withdrawn so that the window manager forgets it until shown again.
   if (w.override_redirect)
     XUnmapWindow(m_connection->dpy(), w.id);
@@ -281,6 +314,7 @@ bool X11Display::wait_input(int timeout_ms) { return wait_input_or_wake(timeout_
 // The connection and, when it is given, the descriptor of watched folders' changes.
 bool X11Display::wait_input_or_wake(int timeout_ms, int wake) {
   ::Display* d = m_connection->dpy();
+  send_due_maps();
   if (!XPending(d)) {
     // A state report that waited for our request's time to pass is looked at then.
     int check = next_state_check();
@@ -296,6 +330,7 @@ bool X11Display::wait_input_or_wake(int timeout_ms, int wake) {
 }
 
 void X11Display::poll_input() {
+  send_due_maps();
   if (XPending(m_connection->dpy()))
     convert_pending();
   else if (next_state_check() == 1)  // a deferred state report whose wait is over

@@ -57,6 +57,7 @@ class X11Display final : public Display {
   void request_geometry(NativeWindow& w, const Geometry& g);
   void map(NativeWindow& w, const Showing& how);
   void unmap(NativeWindow& w);
+  void send_due_maps();
   void repaint(NativeWindow& w, const RECT& window_area);  // X window coordinates
   void fill_beyond_surface(NativeWindow& w);
 
@@ -114,6 +115,7 @@ class X11Display final : public Display {
   ::Window m_layer_active = 0;  // what the layer has active, as far as we told it or it asked
   std::deque<FocusRequest> m_focus_requests;  // ours not yet answered, oldest first
   bool m_focus_moved = false;   // the server's focus changed in this batch of events
+  bool m_maps_due = false;      // a window's first map waits (send_due_maps)
   bool m_resync_keys = false;   // ... and came to us, or a grab that held the keyboard ended
 };
 

@@ -16,7 +16,9 @@
 //                            until process PID has ended: "gone MS ended MS"
 // The manager frames each window with a border of 4 and a title strip of 24 pixels, keeps
 // clients where they ask to be, and answers _NET_ACTIVE_WINDOW (noting the window in the
-// root property _PROBE_ACTIVATED) and the maximised state. With take-focus it gives the
+// root property _PROBE_ACTIVATED) and the maximised state, and notes on each client the
+// size and the state it took it in with (_PROBE_TAKEN_IN: width, height, 1 when it asked
+// to be maximised). With take-focus it gives the
 // focus to a client that takes part in WM_TAKE_FOCUS only by offering it that way.
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
@@ -301,7 +303,11 @@ void Manager::manage(Window w) {
   XMapWindow(d_, w);
   XMapWindow(d_, c.frame);
   clients_[w] = c;
-  if (wants_maximized(w)) maximize(w, clients_[w], true);
+  bool maximized = wants_maximized(w);
+  long taken_in[3] = {c.width, c.height, maximized ? 1 : 0};
+  XChangeProperty(d_, w, atom("_PROBE_TAKEN_IN"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(taken_in), 3);
+  if (maximized) maximize(w, clients_[w], true);
   tell(w, clients_[w]);
 }
 
