@@ -43,15 +43,6 @@ std::vector<std::string> generated_messages(int n) {
   return m;
 }
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += "\r\n";
-    else out += c;
-  }
-  return out;
-}
-
 std::string marked(const std::string& stored) {
   if (stored.find("\r\nStatus: RO\r\n") != std::string::npos) return stored;
   std::string s = stored;
@@ -147,7 +138,7 @@ TEST_F(Import, AnMboxArrivesMessageByMessageWithItsQuotingUndone) {
   EXPECT_EQ(lines_of(run.err), std::vector<std::string>{"xr-host: 40 messages imported into Alt"});
   std::vector<std::string> want;
   for (size_t i = 0; i < messages.size(); ++i)
-    want.push_back("X-Envelope-From: sender" + std::to_string(i) + "@db0xyz\r\n" + crlf(messages[i]));
+    want.push_back("X-Envelope-From: sender" + std::to_string(i) + "@db0xyz\r\n" + xrtest::with_crlf(messages[i]));
   expect_same(stored("Alt"), want);
   EXPECT_EQ(snapshot(dir.path() + "Posteingang.mbox"), before) << "the source is never changed";
 }
@@ -164,7 +155,7 @@ TEST_F(Import, AMaildirKeepsItsOrderAndItsSeenFlag) {
     const char* flags[] = {":2,S", ":2,", ":2,FS", ":2,RT", ""};
     std::string f = flags[i % 5];
     xrtest::write_file(md + (f.empty() ? "new/" : "cur/") + unique + f, messages[i]);
-    want.push_back(f.find('S') != std::string::npos ? marked(crlf(messages[i])) : crlf(messages[i]));
+    want.push_back(f.find('S') != std::string::npos ? marked(xrtest::with_crlf(messages[i])) : xrtest::with_crlf(messages[i]));
   }
   xrtest::write_file(md + "tmp/1600000000.M1P1.host", "Subject: still being delivered\n\n");
   auto before = snapshot(md);
@@ -182,7 +173,7 @@ TEST_F(Import, AnMhFolderGoesInNumericOrderAndOnlyUnseenStaysUnread) {
   for (size_t i = 0; i < numbers.size(); ++i) {
     xrtest::write_file(mh + std::to_string(numbers[i]), messages[i]);
     bool unseen = numbers[i] == 2 || (numbers[i] >= 5 && numbers[i] <= 9) || numbers[i] == 200;
-    want.push_back(unseen ? crlf(messages[i]) : marked(crlf(messages[i])));
+    want.push_back(unseen ? xrtest::with_crlf(messages[i]) : marked(xrtest::with_crlf(messages[i])));
   }
   xrtest::write_file(mh + ".mh_sequences", "cur: 7\nunseen: 2 5-9\n 200\n");
   xrtest::write_file(mh + ",3", "Subject: removed in MH\n\n");
@@ -207,7 +198,7 @@ TEST_F(Import, AMessageThatCannotBeReadIsReportedAndSkipped) {
   ASSERT_EQ(said.size(), 2u) << run.err;
   EXPECT_EQ(said[0], "xr-host: cannot read " + mh + "2 (Permission denied); skipped");
   EXPECT_EQ(said[1], "xr-host: 2 messages imported into MH, 1 message skipped");
-  expect_same(stored("MH"), {crlf(messages[1]), crlf(messages[3])});
+  expect_same(stored("MH"), {xrtest::with_crlf(messages[1]), xrtest::with_crlf(messages[3])});
 }
 
 // An import converts as a delivery does; with --raw the messages stay as they came,
@@ -229,9 +220,9 @@ TEST_F(Import, TextComesInWindows1252AndRawKeepsTheMessagesAsTheyCame) {
     std::string stored;
   } rows[] = {
       {"mbox", box, {}, envelope + converted},
-      {"mbox, --raw", box, {"--raw"}, envelope + crlf(internet)},
+      {"mbox, --raw", box, {"--raw"}, envelope + xrtest::with_crlf(internet)},
       {"Maildir, seen", md, {}, marked(converted)},
-      {"Maildir, seen, --raw", md, {"--raw"}, marked(crlf(internet))},
+      {"Maildir, seen, --raw", md, {"--raw"}, marked(xrtest::with_crlf(internet))},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);

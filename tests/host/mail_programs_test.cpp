@@ -24,15 +24,6 @@ namespace fs = std::filesystem;
 using xrtest::lines_of;
 using xrtest::RunResult;
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += "\r\n";
-    else out += c;
-  }
-  return out;
-}
-
 std::vector<std::string> folder_messages(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -80,8 +71,8 @@ TEST_F(MailPrograms, ProcmailDeliversThroughAPipeRecipe) {
   // procmail hands a message on as it would write it into a mailbox, with an empty line
   // after it.
   EXPECT_EQ(stored[0],
-            "X-Envelope-From: dl1abc@db0xyz\r\n" + crlf(messages[0].substr(messages[0].find('\n') + 1)) + "\r\n");
-  EXPECT_EQ(stored[1], crlf(messages[1]) + "\r\n");
+            "X-Envelope-From: dl1abc@db0xyz\r\n" + xrtest::with_crlf(messages[0].substr(messages[0].find('\n') + 1)) + "\r\n");
+  EXPECT_EQ(stored[1], xrtest::with_crlf(messages[1]) + "\r\n");
   EXPECT_FALSE(fs::exists(dir.file("fallback.mbox")));
 
   // A delivery that cannot be made (no mail root) fails the recipe: procmail keeps the

@@ -33,15 +33,6 @@ namespace fs = std::filesystem;
 
 const std::string kFixtures = XR_SOURCE_DIR "/tests/fixtures/python-email/";
 
-std::string WithCrLf(const std::string& bytes) {
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
-    out += bytes[i];
-  }
-  return out;
-}
-
 std::string Name(int n) {
   char name[16];
   std::snprintf(name, sizeof name, "%08d", n);
@@ -82,7 +73,7 @@ class SummaryCacheTest : public xrtest::PanesTest {
       std::string source = entry.path().filename().string();
       if (source.rfind("msg_", 0) != 0) continue;
       std::string bytes = xrtest::read_file(entry.path().string());
-      store.message(folder, Name(n), n % 2 ? WithCrLf(bytes) : bytes);
+      store.message(folder, Name(n), n % 2 ? xrtest::with_crlf(bytes) : bytes);
       ++n;
     }
     FillFolderList(selector, &store.session());

@@ -6,20 +6,11 @@
 
 #include "mime_message.h"
 #include "mime_store_charset.h"
+#include "support/fixtures.h"
 
 namespace {
 
 using xrhost::to_store_charset;
-
-// The literals are written with "\n"; the store's messages have CR LF.
-std::string crlf(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 struct Case {
   const char* what;
@@ -28,9 +19,9 @@ struct Case {
 };
 
 void check(const Case& c) {
-  std::string message = crlf(c.message);
+  std::string message = xrtest::with_crlf(c.message);
   std::string stored = to_store_charset(message);
-  EXPECT_EQ(stored, c.expected.empty() ? message : crlf(c.expected)) << c.what;
+  EXPECT_EQ(stored, c.expected.empty() ? message : xrtest::with_crlf(c.expected)) << c.what;
   // Converting again changes nothing: the result is in the store's form.
   EXPECT_EQ(to_store_charset(stored), stored) << c.what << " (again)";
 }

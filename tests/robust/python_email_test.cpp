@@ -14,20 +14,11 @@
 #include "robust/oracles/marked_file.h"
 #include "robust/oracles/summary_rules.h"
 #include "store_windows.h"
+#include "support/fixtures.h"
 
 namespace {
 
 const std::string kFixtures = XR_SOURCE_DIR "/tests/fixtures/python-email/";
-
-// Every line feed becomes CR LF; a CR LF that is there already stays as it is.
-std::string WithCrLf(const std::string& bytes) {
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
-    out += bytes[i];
-  }
-  return out;
-}
 
 std::vector<std::string> FixtureNames() {
   std::vector<std::string> names;
@@ -48,7 +39,7 @@ class PythonEmailTest : public xrtest::StoreWindowsTest {
     folder = store.folder("python");
     for (const std::string& name : FixtureNames()) {
       sources.push_back(name);
-      originals.push_back(WithCrLf(xrtest::read_file(kFixtures + name)));
+      originals.push_back(xrtest::with_crlf(xrtest::read_file(kFixtures + name)));
       store.message(folder, EightDigits(static_cast<int>(originals.size())), originals.back());
     }
   }

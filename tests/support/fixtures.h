@@ -28,5 +28,8 @@ class TempDir {
 void write_file(const std::string& path, std::string_view bytes);
 std::string read_file(const std::string& path);  // empty when missing
 bool file_exists(const std::string& path);
+// The store's line ends for a literal written with "\n": every line feed without a CR
+// before it becomes CR LF.
+std::string with_crlf(std::string_view text);
 
 }  // namespace xrtest

@@ -64,22 +64,6 @@ class DeliveredMail : public CentreTest {
     message("Archiv", "00000001", "Subject: alt\r\nStatus: Read\r\n\r\nx\r\n");
   }
 
-  void deliver() {
-    std::string input = dir.file("delivery");
-    xrtest::write_file(input, kFromTheInternet);
-    std::string program = std::string(XR_BIN_DIR) + "/xr-host", base = dir.path();
-    pid_t child = ::fork();
-    if (child == 0) {
-      int in = ::open(input.c_str(), O_RDONLY);
-      ::dup2(in, 0);
-      ::execl(program.c_str(), program.c_str(), "--base", base.c_str(), "--deliver", "Eingang", nullptr);
-      ::_exit(127);
-    }
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-
   std::vector<std::string> entries() const {
     std::vector<std::string> rows;
     for (int i = 0; i < list_count(); ++i)
@@ -112,7 +96,7 @@ std::string count_in_cache(const std::string& bytes) {
 TEST_F(DeliveredMail, IsListedLikeAMessageWrittenInWindows1252) {
   std::vector<std::string> followed, listed, cached;
   run({
-      [&] { deliver(); },
+      [&] { deliver(kFromTheInternet); },
       [&] {
         wait_for_entries(3);
         followed = entries();

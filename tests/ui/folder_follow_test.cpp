@@ -51,23 +51,6 @@ class FollowTest : public CentreTest {
     folder = mail + "Eingang/";
   }
 
-  // A delivery by another program, finished before the step goes on.
-  void deliver(const std::string& text) {
-    std::string input = dir.file("delivery-" + std::to_string(::getpid()));
-    xrtest::write_file(input, text);
-    std::string program = std::string(XR_BIN_DIR) + "/xr-host", base = dir.path();
-    pid_t child = ::fork();
-    if (child == 0) {
-      int in = ::open(input.c_str(), O_RDONLY);
-      ::dup2(in, 0);
-      ::execl(program.c_str(), program.c_str(), "--base", base.c_str(), "--deliver", "Eingang", nullptr);
-      ::_exit(127);
-    }
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-
   // Another program's change, in a process of its own.
   void elsewhere(const std::function<void()>& work) {
     ASSERT_EQ(xrtest::run_in_child([&] {

@@ -107,6 +107,23 @@ int CentreTest::run_second_session(const std::string& keys) {
   return -1;
 }
 
+void CentreTest::deliver(const std::string& text) {
+  // Named by the process: a test's children deliver too.
+  std::string input = dir.file("delivery-" + std::to_string(::getpid()));
+  write_file(input, text);
+  std::string program = std::string(XR_BIN_DIR) + "/xr-host", base = dir.path();
+  pid_t child = ::fork();
+  if (child == 0) {
+    int in = ::open(input.c_str(), O_RDONLY);
+    ::dup2(in, 0);
+    ::execl(program.c_str(), program.c_str(), "--base", base.c_str(), "--deliver", "Eingang", nullptr);
+    ::_exit(127);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 void CentreTest::run(std::vector<std::function<void()>> steps) {
   auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
   platform::testing::set_wait_hook([this, queue] {

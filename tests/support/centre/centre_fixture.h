@@ -30,6 +30,9 @@ class CentreTest : public ::testing::Test {
   // script: a second session beside the test's own, as another user of the store would
   // start one. Its exit status, or -1 when it did not end within a minute.
   int run_second_session(const std::string& keys);
+  // Mail another program delivers: the build's xr-host --deliver into "Eingang", with
+  // `text` on standard input, finished before the step goes on.
+  void deliver(const std::string& text);
 
   // Runs the message centre; each step runs when the loop is idle, after the last one the
   // centre is closed as its close box would, after answering a waiting dialog with Escape.
